@@ -1,0 +1,44 @@
+// The 565 pixel arithmetic every drawing operation shares: the blend rule, saturating add and subtract, and the
+// channel packing and expansion. Written per channel in 16-bit ranges so the row loops vectorize with SSE2.
+#pragma once
+#include <cstdint>
+
+// d + floor((s - d) * a / 64) per channel, a in 0..64; the arithmetic shift floors negative differences towards
+// minus infinity. (s - d) * a stays within 16 bits for every channel.
+inline uint16_t Blend565(uint16_t s, uint16_t d, int a) {
+  const int dr = d >> 11, dg = (d >> 5) & 63, db = d & 31;
+  const int r = dr + ((((s >> 11) - dr) * a) >> 6);
+  const int g = dg + (((((s >> 5) & 63) - dg) * a) >> 6);
+  const int b = db + ((((s & 31) - db) * a) >> 6);
+  return (uint16_t)((r << 11) | (g << 5) | b);
+}
+
+// Blend weight of an 8-bit alpha (255 gives 63/64, never the exact colour).
+inline int AlphaWeight(uint8_t alpha) { return alpha >> 2; }
+
+// Per channel min(d + s, 31 / 63 / 31).
+inline uint16_t AddSat565(uint16_t d, uint16_t s) {
+  int r = (d >> 11) + (s >> 11), g = (d & 0x07E0) + (s & 0x07E0), b = (d & 31) + (s & 31);
+  r = r > 31 ? 31 : r;
+  g = g > 0x07E0 ? 0x07E0 : g;
+  b = b > 31 ? 31 : b;
+  return (uint16_t)((r << 11) | g | b);
+}
+
+// Per channel max(d - s, 0).
+inline uint16_t SubSat565(uint16_t d, uint16_t s) {
+  int r = (d & 0xF800) - (s & 0xF800), g = (d & 0x07E0) - (s & 0x07E0), b = (d & 31) - (s & 31);
+  r = r < 0 ? 0 : r;
+  g = g < 0 ? 0 : g;
+  b = b < 0 ? 0 : b;
+  return (uint16_t)(r | g | b);
+}
+
+// 8-bit channels to 565 by truncation.
+inline uint16_t Pack565(int r, int g, int b) {
+  return (uint16_t)(((r & 0xF8) << 8) | ((g & 0xFC) << 3) | ((b & 0xFF) >> 3));
+}
+
+// 5- and 6-bit channels back to 8 bits: floor(v * 255 / 31) and floor(v * 255 / 63).
+inline int Expand5(int v) { return v * 255 / 31; }
+inline int Expand6(int v) { return v * 255 / 63; }
