@@ -1,0 +1,431 @@
+// Game: the game object. It is at once the engine's Application (whose hooks run start-up, frames and shutdown) and
+// a Serializable (its record is "settings.dat"). Every setting, the game state, the battle world, the widgets and the
+// network role live here; the operations are spread over game/app, game/world and game/net by topic.
+#pragma once
+#include <cstdint>
+
+#include "engine/core/GrowArray.h"
+#include "engine/core/String.h"
+#include "engine/core/StringArray.h"
+#include "engine/graphics/Surface.h"
+#include "engine/platform/Application.h"
+#include "engine/platform/HighResTimer.h"
+#include "engine/platform/Serializable.h"
+
+struct _ENetHost;
+struct _ENetPeer;
+
+// ---- battle world types (game/world) ----
+class Tank;
+class Shot;
+class WeaponDef;
+class ParticleEffect;
+class ShockWave;
+// ---- end battle world types ----
+
+// The page and mode of the game; changed only through Game::SetState. 3, 6 and 18 are not used.
+enum GameState {
+  StateNone = 0,
+  StateStartup = 1,
+  StateReady = 2,
+  StateExit = 4,
+  StateMainMenu = 5,
+  StateHighScores = 7,
+  StateAbout = 8,
+  StatePlayerSettings = 9,
+  StateMunitionsDeployment = 10,
+  StateLoading = 11,
+  StateNetworkLobby = 12,
+  StateDefineWeapons = 13,
+  StateDefineLandscapes = 14,
+  StateTerrain = 15,
+  StateBattle = 16,
+  StateGameMenu = 17,
+  StateServerList = 19
+};
+
+enum GameType {
+  GameRounds = 0,      // points decide
+  GameDeathmatch = 1   // life and kills decide
+};
+
+// The event a stylus handler is answering (Game::m_inputMode).
+enum InputMode {
+  InputLeftDown = 0,
+  InputLeftUp = 1,
+  InputMiddleDown = 2,
+  InputMiddleUp = 3,
+  InputRightDown = 4,
+  InputRightUp = 5,
+  InputMove = 6,
+  InputRepeat = 7      // a call that no stylus event caused
+};
+
+// The "Screen" setting, and the display mode each one asks for.
+enum ScreenSetting { ScreenLandscape1 = 0, ScreenLandscape2 = 1, ScreenPortrait = 2, ScreenInverted = 3 };
+
+class Game : public Serializable, public Application {
+public:
+  Game();
+  virtual ~Game();
+
+  // --- Serializable: the "settings.dat" record
+  virtual int Serialize(Stream& stream);
+
+  // --- Application hooks
+  virtual HRESULT OnActivate();
+  virtual HRESULT OnDeactivate();
+  virtual HRESULT OnSizeRestored();
+  virtual HRESULT OnSizeMinimised();
+  virtual HRESULT OnFrameBufferReady();
+  virtual HRESULT PreCreateWindow();
+  virtual HRESULT InitInstance();
+  virtual HRESULT ExitInstance();
+  virtual HRESULT OnShutdown();
+  virtual HRESULT DrawFrame();
+  virtual HRESULT KeyDown(uint32_t key, int32_t lParam);
+  virtual HRESULT KeyUp(uint32_t key, int32_t lParam);
+  virtual HRESULT StylusMove(int x, int y);
+  virtual HRESULT StylusDown(int x, int y, int button);
+  virtual HRESULT StylusUp(int x, int y, int button);
+  virtual HRESULT StylusDoubleClick(int x, int y, int button);
+  virtual HRESULT MouseWheel(int x, int y, int steps);
+  virtual intptr_t WndProc(host::HWND hwnd, uint32_t msg, uintptr_t wParam, intptr_t lParam);
+
+  // --- start-up and shutdown (game/app/Startup.cpp)
+  bool LoadGameData();
+  bool CheckFreeMemory();
+  bool CheckFreeMemoryAmount(double megabytes);  // the question itself, for a given amount
+  void Shutdown();
+
+  // --- states and frames (game/app/GameStates.cpp, game/app/FrameUpdate.cpp)
+  void SetState(int state);
+  void UpdateFrame();
+  bool IsEverythingAtRest();
+  bool AreTanksAtRest();
+  float PaceFrame();                 // sleeps as the pacing rules say; the seconds of the frame before the sleep
+  float FrameCap() const;            // the frame target in seconds, 0 for none (after Power Save has run)
+
+  // --- deferred initialisation and settings
+  bool GameInit();
+  void SaveSettings();
+  void ApplyDeviceDefaults();
+
+  // --- screen metrics and splash (game/app/ScreenMetrics.cpp)
+  void SetDisplayMetrics();
+  bool LoadSplash();
+
+  // --- menus and scales
+  void UpdateExplosionScale();
+  void UpdateShotScales();
+  float ScreenScaleFactor() const;
+  float PlayerSizeScale() const;
+
+  // --- services (game/app/Services.cpp)
+  HRESULT ReportError(const char* format, ...) __attribute__((format(printf, 2, 3)));
+  void LogPrintf(const char* format, ...) __attribute__((format(printf, 2, 3)));
+  bool LoadBackground(const char* name, bool scale);
+  void ShowStatusBox(const char* text, bool presentNow);
+  bool PlayMusic(const char* name, bool loop);
+  void ProgramFilePath(String& out, const char* name) const;
+
+  // --- pages drawn by UpdateFrame; each one lands with its screen
+  void DrawBackdrop();
+  void MainMenuScreen(int mode);
+  void HighScoreScreen(int mode);
+  void AboutScreen(int mode);
+  void PlayerSettingsScreen(int mode);
+  void MunitionsDeploymentScreen(int mode);
+  void LoadingScreen();
+  void LobbyScreen(int mode);
+  void DefineWeaponsScreen(int mode);
+  void DefineLandscapesScreen(int mode);
+  void ServerListScreen(int mode);
+  void ControlsScreen(int mode);
+
+  // --- network role (game/net)
+  void ServiceNetwork();
+  void Disconnect();
+  void SendEmptyMessage(int type);
+  void SendTankCommand(int type, int a, int b);
+
+  // ---- battle world (game/world) ----
+  bool InitLandscapeTable();
+  int LoadWeaponDefinitions();
+  void BattleFrame();
+  void LoadLandscapeThumbnails();
+  void FreeLandscapeThumbnails();
+  void RemoveSentryTanks();
+  void ClearFlashEffects();
+  void ClearFlares();
+
+  GrowArray<Tank*> m_tanks;                    // owned
+  GrowArray<Shot*> m_shots;                    // owned
+  GrowArray<WeaponDef*> m_weapons;             // owned; every row of the table, by name
+  GrowArray<WeaponDef*> m_enabledWeapons;      // views into m_weapons, by cost
+  GrowArray<ParticleEffect*> m_particleEffects; // owned
+  GrowArray<ShockWave*> m_shockWaves;          // owned
+  Surface m_waveSurface;                       // explosion waves, screen-sized when they are on
+
+  int32_t m_currentTank = -1;                  // index into m_tanks
+  int32_t m_landSeed = -1;
+  int32_t m_shotNumber = 1;
+  Tank* m_localTank = nullptr;                 // the tank this device plays on the network
+  Tank* m_winner = nullptr;                    // shown once a battle is decided
+  int32_t m_landWidth = 0;
+  uint8_t m_autoScrolling = 0;                 // the camera scrolls by itself
+  float m_moveRange = 0.0f;                    // the current tank still drives
+  float m_startCountdown = 0.0f;
+  uint8_t m_movingSound = 0;
+  // ---- end battle world ----
+
+  // ======== fields ========
+  // Members with a constructor, in the order they are built.
+  String m_resolution;                         // stored in "settings.dat", printed at quit
+  StringArray m_aboutLines;                    // About page text, one entry per page
+  String m_dataPath;                           // program folder + "data.pak"
+  String m_serverPassword;
+  String m_serverName;
+  HighResTimer m_refreshTimer;                 // server list refresh
+  HighResTimer m_splashTimer;
+  HighResTimer m_battleTimer;                  // the two timers of the battle world
+  HighResTimer m_resolveTimer;
+  int32_t m_stylusPoint[6] = {0, 0, 0, 0, 0, 0}; // x, y, previous x, previous y, dx, dy
+  uint8_t m_stylusButtons[6] = {0, 0, 0, 0, 0, 0}; // pressed left, middle, right; then their previous values
+  int32_t m_inputMode = InputRepeat;
+  HighResTimer m_frameTimer;
+  HighResTimer m_statsTimer;
+  HighResTimer m_stepTimer;                    // timed start-up steps
+  HighResTimer m_hudStaticTimer;
+  HighResTimer m_menuTimer;
+  HighResTimer m_attractTimer;
+  // BitmapFont m_fonts[9] (font 0 to 8), ListBox m_weaponSelector, MunitionsPicker m_munitionsPicker,
+  // FloatingNumbers m_floatingNumbers, PopupMessages m_helpPopups, m_depotPopups, m_worldPopups, TrailSystem
+  // m_trails, FlareSystem m_flares, PropertyList m_players and ControlMap m_controls come here with their classes.
+  int32_t m_keyRecord[7] = {-1, 0, 0, 0, 0, 0, 0}; // key handling state of the input dispatch
+  // The crate list m_crateList comes here with the crates.
+  StringArray m_tankModels;
+  StringArray m_postFirePhrases;
+  StringArray m_taunts;
+  StringArray m_deathPhrases;
+  String m_previewName;                        // trajectory preview for a tank of this name
+  // Landscape m_landscape, ParticleSystem m_particles, BurstSystem m_bursts, SmokeSystem m_smoke come here.
+  HighResTimer m_tapTimer;                     // double taps
+  HighResTimer m_holdTimer;                    // held stylus repeats HUD taps
+  HighResTimer m_dragTimer;
+  // OptionsMenu m_menu and Weather m_weather come here with their classes.
+  GrowArray<_ENetPeer*> m_clientPeers;         // network role
+  // The send buffer m_sendBuffer, the server list m_serverList and the MessageLog m_messages come with the network.
+  String m_chatText;                           // the chat line being typed
+  // OnScreenKeyboard m_keyboard and the landscape table m_landscapes come here with their classes.
+  StringArray m_soundNames;                    // repeat guard of sound effects, one timer per name
+  GrowArray<HighResTimer> m_soundTimers;
+
+  // Settings (menu-bound and stored in "settings.dat").
+  int32_t m_detail = 2;                        // "Detail": Old School, Simple, High, Wargame
+  uint8_t m_trailsOn = 1;
+  uint8_t m_flaresOn = 1;
+  uint8_t m_explosionWaves = 0;
+  uint8_t m_craterDebris = 1;
+  uint8_t m_craterCrackle = 1;
+  uint8_t m_textStatic = 0;
+  int32_t m_difficulty = 4;
+  int32_t m_highContrast = 0;                  // the menu toggles its low byte
+  int32_t m_tankPreset = 4;                    // copied into every new tank
+  int32_t m_screenMode = ScreenPortrait;
+  uint8_t m_metricsSet = 1;                    // reserved byte, set by SetDisplayMetrics
+  int32_t m_humans = 1;
+  int32_t m_computers = 1;
+  int32_t m_tanksPerTeam = 1;
+  uint8_t m_autoScroll = 1;
+  uint8_t m_relativeTurrets = 0;
+  int32_t m_gameType = GameDeathmatch;
+  int32_t m_landSize = 2;
+  int32_t m_landType = 5;
+  int32_t m_rounds = 10;
+  int32_t m_battles = 2;
+  int32_t m_kickback = 2;
+  int32_t m_playerSize = 1;
+  int32_t m_explosionSize = 1;
+  uint8_t m_tracking = 1;
+  uint8_t m_showTips = 1;
+  uint8_t m_showTurn = 1;
+  uint8_t m_showBlastCircles = 0;
+  uint8_t m_showPoints = 0;
+  int32_t m_windStrength = 0;
+  int32_t m_windChange = 3;
+  int32_t m_reserved1 = 0;
+  uint8_t m_showFramerate = 0;
+  uint8_t m_showAiStats = 1;
+  int32_t m_demoMode = 1;
+  uint8_t m_buryTanks = 1;
+  int32_t m_battlesPlayed = 0;                 // statistics
+  int32_t m_shotsFired = 0;
+  int32_t m_launchCount = 0;
+  uint8_t m_soundOn = 1;
+  uint8_t m_musicOn = 1;
+  int32_t m_soundVolume = 100;
+  int32_t m_musicVolume = 100;
+  int32_t m_playbackRate = 5;                  // 8000 ... 44100 Hz
+  uint8_t m_stereo = 0;
+  uint8_t m_showTankStats = 0;
+  uint8_t m_variance = 1;
+  uint8_t m_utilityTurn = 1;
+  uint8_t m_showLastAim = 1;
+  float m_powerScale = 1.0f;
+  float m_netRate = 0.0f;                      // frame-rate cap; 10 or more caps at netRate + 1 frames a second
+  int32_t m_buyTime = 3;                       // Anytime, Round, Start, Automatic
+  float m_creditDamage = 1.0f;
+  float m_creditKill = 500.0f;
+  float m_creditTurn = 0.0f;
+  float m_creditRound = 1000.0f;
+  float m_creditStart = 3000.0f;
+  float m_sellBackRate = 50.0f;
+  int32_t m_reserved2 = 0;
+  int32_t m_hitpoints = 1000;
+  uint8_t m_showTeamColor = 1;
+  uint8_t m_randomizeTurns = 1;
+  uint8_t m_colorizeTeam = 0;
+  uint8_t m_chatter = 1;
+  uint8_t m_drawSmoke = 0;
+  uint8_t m_optimizedDrawing = 1;
+  uint8_t m_reserved3 = 0;
+  float m_startDelay = 3.0f;                   // seconds of the pre-battle countdown
+  int32_t m_crates = 30;                       // chance of a crate per round
+  uint8_t m_smallBuyFonts = 0;
+  uint8_t m_reserved4 = 1;
+  float m_updateScale = 8.0f;                  // game time per real second
+  uint8_t m_showDepotHelp = 1;
+  int32_t m_gamesWon = 0;
+  int32_t m_gamesLost = 0;
+  uint8_t m_powerSave = 1;
+  uint8_t m_showPower = 1;
+  int32_t m_reserved5 = 0;
+  int32_t m_minPlayers = 2;
+  int32_t m_maxPlayers = 8;
+  int32_t m_reserved6 = 0;
+  int32_t m_maxMissedTurns = 3;
+  float m_shotTime = 200.0f;                   // turn time limit in game-time units
+  float m_statTime = 100.0f;                   // lobby statistics time in game-time units
+  int32_t m_port = 24400;
+  uint8_t m_reserved7[6] = {0, 0, 0, 0, 0, 0};
+  uint8_t m_weatherOn = 1;                     // detail flags, set again by the Detail preset
+  uint8_t m_debrisOn = 1;
+
+  // Derived scales.
+  float m_gravity = 4.9f;
+  float m_speedScale = 1.0f;                   // copy of Power Scale
+  float m_blastScale = 0.5f;
+  float m_shotScale = 1.0f;
+  float m_tankScale = 1.0f;
+  float m_trailScale = 1.0f;
+  float m_savedUpdateScale = 8.0f;
+  float m_netScale[2] = {1.0f, 1.0f};
+  float m_explosionFactors[4] = {0.75f, 1.0f, 1.25f, 1.5f}; // by Explosion Size
+  float m_shotSizeFactors[3] = {0.65f, 1.0f, 1.25f};       // by Player Size
+  float m_trailSizeFactors[3] = {0.75f, 1.0f, 1.2f};       // by Player Size
+  int32_t m_maxHumans = 8;
+  int32_t m_maxComputers = 8;
+  int32_t m_savedSeats[4] = {0, 0, 0, 0};      // Humans, Computers, Tanks, Game Type while seats are borrowed
+  uint8_t m_seatsSaved = 0;
+
+  // Frame machinery.
+  int32_t m_state = StateNone;
+  float m_frameTime = 0.0f;                    // dt of the last frame, seconds
+  float m_frameWorkTime = 0.0f;                // seconds of the last frame before its pacing sleep
+  int32_t m_frameCount = 0;
+  uint8_t m_initPending = 1;                   // GameInit still to run
+  float m_restTime = 0.0f;                     // seconds since the last input or movement
+  float m_idleTime = 0.0f;
+  int32_t m_framesThisSecond = 0;
+  float m_fps = 0.0f;
+  float m_powerSaveRate = 0.0f;                // the cap Power Save chose for this frame
+  uint8_t m_quit = 0;
+  uint8_t m_minimiseRequest = 0;
+  uint8_t m_drawingOff = 0;
+  uint8_t m_fullRedraw = 0;
+  uint8_t m_logging = 1;
+  uint8_t m_settingsRead = 0;                  // "settings.dat" was read or defaulted; only then is it written
+
+  // Device and layout.
+  uint8_t m_needKeyboard = 0;
+  uint8_t m_noTouch = 0;
+  uint8_t m_hiRes = 0;
+  host::HWND m_hwnd = nullptr;
+  int32_t m_screenWidth = 0;
+  int32_t m_screenHeight = 0;
+  int32_t m_hudHeight = 0;
+  float m_aimRadius = 175.0f;
+  int32_t m_menuOffsetX = 60;
+  float m_windSize = 8.0f;
+  int32_t m_shotMargin = 50;
+  uint32_t m_seed = 0;                         // the start-up seed of the random generator
+
+  // Bitmaps from the image cache (not owned).
+  Surface* m_background = nullptr;
+  Surface* m_depotPanel = nullptr;
+  Surface* m_arrowBitmap = nullptr;
+  Surface* m_targetBitmap = nullptr;
+  Surface* m_parachuteBitmap = nullptr;
+  Surface* m_crateBitmap = nullptr;
+  Surface* m_jetBitmap = nullptr;
+  Surface* m_mineBitmap = nullptr;
+  Surface* m_notchBitmaps[4] = {nullptr, nullptr, nullptr, nullptr};
+  Surface* m_flareBitmap = nullptr;
+  Surface* m_hudBitmaps[8] = {nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr};
+
+  // Pages, overlays and input.
+  int32_t m_controlsAction = -1;               // action being defined in Customize Controls
+  uint8_t m_controlsOpen = 0;
+  int32_t m_lastListRow = -1;
+  int32_t m_depotSelection = -1;
+  int32_t m_depotFirst = 0;
+  int32_t m_depotRows = 0;
+  int32_t m_depotView = 0;
+  uint8_t m_depotOpen = 0;
+  int32_t m_aboutPage = 0;
+  int32_t m_loadStep = 0;
+  int32_t m_playerIndex = 0;
+  int32_t m_tipStage = 0;
+  float m_hudStatic = 0.0f;
+  uint8_t m_weaponListOpen = 0;
+  uint8_t m_anglePanelOpen = 0;
+  uint8_t m_powerPanelOpen = 0;
+  uint8_t m_statsShown = 0;
+  uint8_t m_attractBattle = 0;
+  uint8_t m_doubleTap = 0;
+  float m_hoverTime = 0.0f;
+  int32_t m_keyRepeat = 0;
+  uint8_t m_keyDown[256] = {};
+  int32_t m_dragOwner = 0;                     // 0 none, 1 stylus aiming, 2 minimap, 3 scoreboard
+  uint8_t m_chatOpen = 0;
+
+  // Network role.
+  uint8_t m_networkGame = 0;
+  uint8_t m_isServer = 0;
+  _ENetHost* m_enetHost = nullptr;
+  _ENetPeer* m_serverPeer = nullptr;
+  int32_t m_bytesReceived = 0;
+  int32_t m_bytesSent = 0;
+  int32_t m_serverSelection = 0;
+  float m_lobbyTime = 0.0f;
+  int32_t m_matchMinPlayers = 0;
+  int32_t m_matchMaxPlayers = 0;
+  int32_t m_currentTankId = 0;
+};
+
+extern Game g_game;
+
+// Frame statistics shown by the frame-rate overlay.
+struct PresentTimes {
+  double last;       // seconds of the last present
+  double sum;        // running sum over the current statistics second
+  int32_t count;
+  double average;    // over the last statistics second
+};
+extern PresentTimes g_presentTime;
+extern float g_netReceiveRate;   // bytes per second
+extern float g_netSendRate;
+
+// Deletes a file by its 8-bit path; a null or empty path does nothing.
+void DeleteNamedFile(const char* path);
