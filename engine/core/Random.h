@@ -1,0 +1,12 @@
+// The program's own random numbers: the classic linear congruential rand/srand pair, results 0..32767.
+// Every random draw of the game goes through here, never through the C library, whose rand() has a larger range
+// here and a different sequence; battles and lands must come out the same on every machine.
+#pragma once
+#include <cstdint>
+
+const int kRandMax = 32767;         // largest result of Rand(); a uniform number is Rand() / 32767.0f
+
+void     SRand(uint32_t seed);      // restart the sequence; the state before any SRand is 1
+int      Rand();                    // next number in 0..32767: x = x * 214013 + 2531011, (x >> 16) & 0x7FFF
+uint32_t GetRandState();            // the whole generator state, to put a sequence aside and resume it
+void     SetRandState(uint32_t state);
