@@ -73,24 +73,24 @@ public:
   virtual int Serialize(Stream& stream);
 
   // --- Application hooks
-  virtual HRESULT OnActivate();
-  virtual HRESULT OnDeactivate();
-  virtual HRESULT OnSizeRestored();
-  virtual HRESULT OnSizeMinimised();
-  virtual HRESULT OnFrameBufferReady();
-  virtual HRESULT PreCreateWindow();
-  virtual HRESULT InitInstance();
-  virtual HRESULT ExitInstance();
-  virtual HRESULT OnShutdown();
-  virtual HRESULT DrawFrame();
-  virtual HRESULT KeyDown(uint32_t key, int32_t lParam);
-  virtual HRESULT KeyUp(uint32_t key, int32_t lParam);
-  virtual HRESULT StylusMove(int x, int y);
-  virtual HRESULT StylusDown(int x, int y, int button);
-  virtual HRESULT StylusUp(int x, int y, int button);
-  virtual HRESULT StylusDoubleClick(int x, int y, int button);
-  virtual HRESULT MouseWheel(int x, int y, int steps);
-  virtual intptr_t WndProc(host::HWND hwnd, uint32_t msg, uintptr_t wParam, intptr_t lParam);
+  virtual host::HRESULT OnActivate();
+  virtual host::HRESULT OnDeactivate();
+  virtual host::HRESULT OnSizeRestored();
+  virtual host::HRESULT OnSizeMinimised();
+  virtual host::HRESULT OnFrameBufferReady();
+  virtual host::HRESULT PreCreateWindow();
+  virtual host::HRESULT InitInstance();
+  virtual host::HRESULT ExitInstance();
+  virtual host::HRESULT OnShutdown();
+  virtual host::HRESULT DrawFrame();
+  virtual host::HRESULT KeyDown(uint32_t key, host::LPARAM lParam);
+  virtual host::HRESULT KeyUp(uint32_t key, host::LPARAM lParam);
+  virtual host::HRESULT StylusMove(int32_t x, int32_t y);
+  virtual host::HRESULT StylusDown(int32_t x, int32_t y, int32_t button);
+  virtual host::HRESULT StylusUp(int32_t x, int32_t y, int32_t button);
+  virtual host::HRESULT StylusDoubleClick(int32_t x, int32_t y, int32_t button);
+  virtual host::HRESULT MouseWheel(int32_t x, int32_t y, int32_t steps);
+  virtual host::LRESULT WndProc(host::HWND window, uint32_t message, host::WPARAM wParam, host::LPARAM lParam);
 
   // --- start-up and shutdown (game/app/Startup.cpp)
   bool LoadGameData();
@@ -105,6 +105,8 @@ public:
   bool AreTanksAtRest();
   float PaceFrame();                 // sleeps as the pacing rules say; the seconds of the frame before the sleep
   float FrameCap() const;            // the frame target in seconds, 0 for none (after Power Save has run)
+  bool IsComputerTurn();             // the tank whose turn it is belongs to a computer player
+  void DrawFrameOverlays();          // frame-rate line and "Demo mode"
 
   // --- deferred initialisation and settings
   bool GameInit();
@@ -116,13 +118,14 @@ public:
   bool LoadSplash();
 
   // --- menus and scales
+  void SelectMenuPage(int page);
   void UpdateExplosionScale();
   void UpdateShotScales();
   float ScreenScaleFactor() const;
   float PlayerSizeScale() const;
 
   // --- services (game/app/Services.cpp)
-  HRESULT ReportError(const char* format, ...) __attribute__((format(printf, 2, 3)));
+  host::HRESULT ReportError(const char* format, ...) __attribute__((format(printf, 2, 3)));
   void LogPrintf(const char* format, ...) __attribute__((format(printf, 2, 3)));
   bool LoadBackground(const char* name, bool scale);
   void ShowStatusBox(const char* text, bool presentNow);
@@ -143,11 +146,17 @@ public:
   void ServerListScreen(int mode);
   void ControlsScreen(int mode);
 
+  // --- input dispatch
+  void OnKeyDown(uint32_t key);
+  void OnChar(uint32_t ch);
+  void OnStylus(int move, int upButton, int downButton, int32_t x, int32_t y);
+  void DedicatedServerKeyHook(host::HWND window, uint32_t message, host::WPARAM wParam);
+
   // --- network role (game/net)
   void ServiceNetwork();
   void Disconnect();
   void SendEmptyMessage(int type);
-  void SendTankCommand(int type, int a, int b);
+  void SendTankCommand(Tank* tank, int type, uint32_t argument, int weapon);
 
   // ---- battle world (game/world) ----
   bool InitLandscapeTable();
@@ -158,6 +167,7 @@ public:
   void RemoveSentryTanks();
   void ClearFlashEffects();
   void ClearFlares();
+  void DeleteWorldObjects();         // every tank, shot, weapon definition and particle effect, arrays emptied
 
   GrowArray<Tank*> m_tanks;                    // owned
   GrowArray<Shot*> m_shots;                    // owned
@@ -177,6 +187,7 @@ public:
   float m_moveRange = 0.0f;                    // the current tank still drives
   float m_startCountdown = 0.0f;
   uint8_t m_movingSound = 0;
+  float m_turnTimer = 0.0f;
   // ---- end battle world ----
 
   // ======== fields ========
@@ -345,7 +356,8 @@ public:
   uint8_t m_drawingOff = 0;
   uint8_t m_fullRedraw = 0;
   uint8_t m_logging = 1;
-  uint8_t m_settingsRead = 0;                  // "settings.dat" was read or defaulted; only then is it written
+  uint8_t m_settingsRead = 0;
+  uint8_t m_screenAttached = 0;                // g_screen views the back buffer                  // "settings.dat" was read or defaulted; only then is it written
 
   // Device and layout.
   uint8_t m_needKeyboard = 0;

@@ -1,0 +1,180 @@
+// One frame of the game: the deferred initialisation on the second frame, the once-a-second statistics, the frame
+// pacing (the netrate cap and Power Save), the frame's dt, the page of the current state, and the present.
+#include <cstdio>
+
+#include "game/app/Game.h"
+#include "host/Clock.h"
+
+PresentTimes g_presentTime = {0.0, 0.0, 0, 0.0};
+float g_netReceiveRate = 0.0f;
+float g_netSendRate = 0.0f;
+
+namespace {
+
+const float kFirstFrameTime = 1.0f / 30.0f;
+const float kLongestFrame = 0.5f;          // a longer frame (a load, a debugger stop) counts as no time at all
+const float kNetRateCapFloor = 10.0f;      // a console netrate below this means no cap
+const float kPowerSaveActiveRate = 15.0f;  // 16 frames a second once nothing moved for a second
+const float kPowerSaveIdleRate = 2.0f;     // 3 frames a second a second after that
+
+// Waits until the frame timer shows the target: one long sleep for all but the last part (when more than
+// sleepAbove seconds remain, sleeping the remainder less spareMs, at most maxSleepMs), then yields until it is
+// reached. A frame already past its target does not sleep.
+void WaitForTarget(HighResTimer& timer, float target, float sleepAbove, float spareMs, float maxSleepMs) {
+  float remaining = target - timer.ElapsedSeconds();
+  if (remaining > sleepAbove) {
+    float ms = remaining * 1000.0f - spareMs;
+    if (ms > maxSleepMs) ms = maxSleepMs;
+    if (ms >= 1.0f) host::Sleep((uint32_t)ms);
+  }
+  while (timer.ElapsedSeconds() < target) host::Sleep(0);
+}
+
+} // namespace
+
+// ---------------------------------------------------------------------------------------------------------------
+// Game::DrawFrame: the engine's idle step calls this once per frame. E_FAIL ends the message loop.
+host::HRESULT Game::DrawFrame() {
+  if (m_initPending && m_frameCount > 0) {
+    m_initPending = 0;
+    if (!GameInit()) return host::E_FAIL;
+  }
+
+  UpdateFrame();
+
+  if (m_quit) {
+    RequestQuit();
+    printf("DrawFrame resolution %s\n", m_resolution.c_str());
+    return host::E_FAIL;
+  }
+
+  if (m_optimizedDrawing)
+    Params().flags &= ~(uint32_t)AppNoCompareCache;
+  else
+    Params().flags |= AppNoCompareCache;
+
+  if (!m_drawingOff) {
+    HighResTimer presentTimer;
+    presentTimer.Reset();
+    Present();
+    g_presentTime.last = presentTimer.ElapsedSeconds();
+    g_presentTime.sum += g_presentTime.last;
+    g_presentTime.count++;
+  }
+
+  // The frame counter goes up once per frame, in UpdateFrame, so that "every fourth frame" means what it says.
+
+  if (m_minimiseRequest) {
+    m_minimiseRequest = 0;
+    RequestMinimise();
+  }
+  return host::S_OK;
+}
+
+// ---------------------------------------------------------------------------------------------------------------
+// Game::FrameCap: seconds one frame should take, or 0 for no cap. Power Save's own rate counts while it is on; the
+// console's netrate (stored in "settings.dat") is never overwritten by it.
+float Game::FrameCap() const {
+  if (m_powerSave) return m_restTime > 1.0f ? 1.0f / (m_powerSaveRate + 1.0f) : 0.0f;
+  if (m_netRate >= kNetRateCapFloor) return 1.0f / (m_netRate + 1.0f);
+  return 0.0f;
+}
+
+// ---------------------------------------------------------------------------------------------------------------
+// Game::PaceFrame: steps 2 to 4 of a frame. Returns the seconds of the frame before any sleep.
+float Game::PaceFrame() {
+  float work = m_frameTimer.ElapsedSeconds();
+
+  if (!m_powerSave) {
+    float target = FrameCap();
+    if (target > 0.0f)
+      WaitForTarget(m_frameTimer, target, 0.002f, 2.0f, 1e9f);
+    else
+      host::Sleep(0);
+    return work;
+  }
+
+  m_powerSaveRate = m_idleTime > 1.0f ? kPowerSaveIdleRate : kPowerSaveActiveRate;
+  if (IsComputerTurn()) m_idleTime = 0.0f;   // a computer's turn never counts as idle
+  if ((m_state == StateBattle && !IsEverythingAtRest()) || m_state == StateMainMenu || m_state == StateExit ||
+      m_winner)
+    m_restTime = 0.0f;
+  if (m_restTime < 1.0f) m_idleTime = 0.0f;
+
+  float target = FrameCap();
+  if (target > 0.0f)
+    WaitForTarget(m_frameTimer, target, 0.02f, 0.0f, 500.0f);
+  else
+    host::Sleep(0);
+  return work;
+}
+
+// ---------------------------------------------------------------------------------------------------------------
+// Game::UpdateFrame: statistics, pacing, dt, then the page of the current state.
+void Game::UpdateFrame() {
+  if (m_frameCount == 0) m_statsTimer.Reset();
+  float statsSeconds = m_statsTimer.ElapsedSeconds();
+  if (statsSeconds >= 1.0f) {
+    m_fps = (float)m_framesThisSecond / statsSeconds;
+    g_presentTime.average = g_presentTime.count > 0 ? g_presentTime.sum / g_presentTime.count : 0.0;
+    g_presentTime.sum = 0.0;
+    g_presentTime.count = 0;
+    g_netReceiveRate = (float)m_bytesReceived / statsSeconds;
+    g_netSendRate = (float)m_bytesSent / statsSeconds;
+    m_bytesReceived = 0;
+    m_bytesSent = 0;
+    m_framesThisSecond = 0;
+    m_statsTimer.Reset();
+  }
+  m_framesThisSecond++;
+
+  m_frameWorkTime = PaceFrame();
+
+  float dt = m_frameTimer.ElapsedSeconds();
+  m_restTime += dt;
+  m_idleTime += dt;
+  m_frameTimer.Reset();
+  if (m_frameCount == 0) dt = kFirstFrameTime;
+  m_frameCount++;
+  if (dt < 0.0f || dt > kLongestFrame) dt = 0.0f;
+  m_frameTime = dt;
+
+  switch (m_state) {
+    case StateNone:
+    case StateStartup:
+    case StateReady:
+      g_screen.Fill(0);
+      DrawBackdrop();
+      if (m_state == StateReady) SetState(StateMainMenu);
+      return;
+    case StateLoading:
+      LoadingScreen();
+      return;
+    case StateNetworkLobby:
+      LobbyScreen(0);
+      ServiceNetwork();
+      return;
+    case StateExit:
+      m_quit = 1;
+      return;
+    default:
+      break;
+  }
+
+  ServiceNetwork();
+  switch (m_state) {
+    case StateMainMenu: MainMenuScreen(1); break;
+    case StateHighScores: HighScoreScreen(0); break;
+    case StateAbout: AboutScreen(0); break;
+    case StatePlayerSettings: PlayerSettingsScreen(0); break;
+    case StateMunitionsDeployment: MunitionsDeploymentScreen(0); break;
+    case StateDefineWeapons: DefineWeaponsScreen(0); break;
+    case StateDefineLandscapes: DefineLandscapesScreen(0); break;
+    case StateBattle:
+    case StateGameMenu: BattleFrame(); break;
+    case StateServerList: ServerListScreen(0); break;
+    default: break;   // StateTerrain draws nothing; 3, 6 and 18 are not used
+  }
+  if (m_controlsOpen) ControlsScreen(0);
+  DrawFrameOverlays();
+}

@@ -1,0 +1,86 @@
+// Screen metrics: what the game does each time the engine reports a new back buffer (start-up and every change of
+// the display mode): g_screen views it, and the layout values follow the screen width.
+#include <cstring>
+
+#include "game/app/Game.h"
+
+// ---------------------------------------------------------------------------------------------------------------
+// Game::OnFrameBufferReady
+host::HRESULT Game::OnFrameBufferReady() {
+  m_screenWidth = (int32_t)LogicalWidth();
+  m_screenHeight = (int32_t)LogicalHeight();
+
+  m_screenAttached = 1;
+  g_screen.Detach();
+  g_screen.Attach(BackBuffer(), m_screenWidth, m_screenHeight);
+  g_screen.Fill(0);
+  LogPrintf("Framebuffer %dx%d\n", m_screenWidth, m_screenHeight);
+
+  SetDisplayMetrics();
+  const int width = m_screenWidth;
+  if (width < 240) m_aimRadius = 120.0f;
+  if (width >= 480) {
+    m_aimRadius = 350.0f;
+    m_windSize = 12.0f;
+    m_shotMargin = 100;
+  }
+  if (width < 320)
+    m_menuOffsetX = 0;
+  else if (width < 481)
+    m_menuOffsetX = 20;
+  else if (width < 801)
+    m_menuOffsetX = 50;
+  else
+    m_menuOffsetX = (width - 700) / 2;
+
+  if (m_explosionWaves) m_waveSurface.Create(m_screenWidth, m_screenHeight);
+  // The fonts draw on g_screen from here on, once they exist.
+  m_aboutLines.Free();
+  // The trail and flare systems take the new screen's bounds here, once they exist.
+
+  UpdateExplosionScale();
+  UpdateShotScales();
+
+  if (m_state == StateGameMenu) {
+    // The land is set up again for the new screen here, with the landscape set-up.
+    return 0;
+  }
+  LoadBackground(m_screenWidth > m_screenHeight ? "panels\\title.jpg" : "panels\\title port.jpg", true);
+  return 0;
+}
+
+// ---------------------------------------------------------------------------------------------------------------
+// Game::SetDisplayMetrics: the layout values that depend on the width alone. The creation record is left alone:
+// the display is open by now, and rewriting its flags would hide which back end is in use.
+void Game::SetDisplayMetrics() {
+  const int width = m_screenWidth;
+  m_hiRes = width >= 480 ? 1 : 0;
+  if (width < 320)
+    m_hudHeight = 32;
+  else if (width < 480)
+    m_hudHeight = 16;
+  else if (width == 480)
+    m_hudHeight = 64;
+  else
+    m_hudHeight = 32;
+  // Smooth sprites are switched off from a width of 480 here, once the sprite drawing exists.
+  m_metricsSet = 1;
+}
+
+// ---------------------------------------------------------------------------------------------------------------
+// Game::ApplyDeviceDefaults: defaults for known device models, used only when "settings.dat" was not read.
+void Game::ApplyDeviceDefaults() {
+  const char* oem = OemText();
+  if (m_noTouch) {
+    m_smallBuyFonts = 1;
+    m_screenMode = ScreenLandscape1;
+    Params().allowRawFrameBuffer = 1;
+  } else if (strcmp(oem, "MotoQ") == 0) {
+    m_screenMode = ScreenLandscape1;
+    Params().allowRawFrameBuffer = 1;
+  }
+  if (strcmp(oem, "Palm Treo 700w") == 0) {
+    Params().allowRawFrameBuffer = 1;
+    m_optimizedDrawing = 0;
+  }
+}

@@ -1,0 +1,99 @@
+// Window messages, focus and minimising: the game's overrides of the engine's input, activation and size hooks.
+// They keep the key table and the rest timer and hand the events on to the input dispatch.
+#include "game/app/Game.h"
+
+namespace {
+const uint32_t kKeyTableSize = 256;
+}
+
+// ---------------------------------------------------------------------------------------------------------------
+// Game::WndProc: the dedicated-server key hook sees every message first; WM_CLOSE only raises the quit flag, so the
+// frame in progress finishes and the next DrawFrame ends the loop.
+host::LRESULT Game::WndProc(host::HWND window, uint32_t message, host::WPARAM wParam, host::LPARAM lParam) {
+  DedicatedServerKeyHook(window, message, wParam);
+  switch (message) {
+    case host::WM_CLOSE:
+      m_quit = 1;
+      break;
+    case host::WM_ERASEBKGND:
+      return 1;
+    case host::WM_CHAR:
+      OnChar((uint32_t)wParam);
+      break;
+    default:
+      break;
+  }
+  return Application::WndProc(window, message, wParam, lParam);
+}
+
+host::HRESULT Game::KeyDown(uint32_t key, host::LPARAM) {
+  if (key < kKeyTableSize) m_keyDown[key] = 1;
+  OnKeyDown(key);
+  m_restTime = 0.0f;
+  return 0;
+}
+
+host::HRESULT Game::KeyUp(uint32_t key, host::LPARAM) {
+  if (key < kKeyTableSize) m_keyDown[key] = 0;
+  m_keyRepeat = 0;
+  m_restTime = 0.0f;
+  return 0;
+}
+
+host::HRESULT Game::StylusDown(int32_t x, int32_t y, int32_t button) {
+  OnStylus(0, 0, button, x, y);
+  m_restTime = 0.0f;
+  return 0;
+}
+
+host::HRESULT Game::StylusUp(int32_t x, int32_t y, int32_t button) {
+  OnStylus(0, button, 0, x, y);
+  m_restTime = 0.0f;
+  return 0;
+}
+
+// A move alone does not count as input for the rest timer.
+host::HRESULT Game::StylusMove(int32_t x, int32_t y) {
+  OnStylus(1, 0, 0, x, y);
+  return 0;
+}
+
+// The game detects double taps itself (two releases within 250 ms).
+host::HRESULT Game::StylusDoubleClick(int32_t, int32_t, int32_t) {
+  m_restTime = 0.0f;
+  return 0;
+}
+
+// ---------------------------------------------------------------------------------------------------------------
+// Activation and size.
+host::HRESULT Game::OnActivate() {
+  // Every sound resumes here, once the sound manager exists.
+  m_fullRedraw = 1;
+  InvalidateScreenCache();
+  m_restTime = 0.0f;
+  return 0;
+}
+
+host::HRESULT Game::OnSizeRestored() {
+  OnActivate();
+  m_drawingOff = 0;
+  return 0;
+}
+
+host::HRESULT Game::OnDeactivate() {
+  if (m_state == StateBattle) SetState(StateGameMenu);
+  // Every sound pauses here, once the sound manager exists.
+  RequestMinimise();
+  return 0;
+}
+
+// A dedicated server (a server without a tank of its own) stops drawing while minimised; F8 or a restore brings
+// the picture back.
+host::HRESULT Game::OnSizeMinimised() {
+  // Every sound pauses here, once the sound manager exists.
+  if (m_networkGame && m_isServer && !m_localTank && !m_drawingOff) {
+    ShowStatusBox("MINIMIZE DRAWING OFF (F8 to enable)", true);
+    m_drawingOff = 1;
+  }
+  return 0;
+}
