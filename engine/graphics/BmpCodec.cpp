@@ -1,0 +1,219 @@
+// The Windows bitmap decoder: palette pictures of 1, 4 and 8 bits (8 also run-length coded), 5-5-5, 24 and 32 bits.
+// The 40-byte info header is assumed, so the palette always starts at 54 and plain rows right after it; only the
+// run-length stream is found through the pixel data offset. Every read is checked against the block.
+#include "engine/graphics/ImageCodecs.h"
+#include "engine/graphics/CodecSupport.h"
+
+using host::HRESULT;
+
+namespace {
+
+const size_t kBmpHeaderSize = 54;
+
+/*
+====================
+BmpRowBytes
+
+Bytes of pixel data in one stored row, before the padding to 4 bytes.
+====================
+*/
+int64_t BmpRowBytes(int64_t width, uint32_t bpp)
+{
+    switch (bpp) {
+    case 1: return (width + 7) / 8;
+    case 4: return (width + 1) / 2;
+    case 8: return width;
+    case 16: return width * 2;
+    case 24: return width * 3;
+    case 32: return width * 4;
+    default: return -1;
+    }
+}
+
+/*
+====================
+DecodeBmpRow
+
+One stored row of any plain depth into one output row.
+====================
+*/
+void DecodeBmpRow(const uint8_t* src, uint32_t bpp, const uint16_t* palette, uint16_t* dst, int32_t width)
+{
+    switch (bpp) {
+    case 1:
+        for (int32_t x = 0; x < width; ++x) {
+            dst[x] = palette[(src[x >> 3] >> (7 - (x & 7))) & 1];
+        }
+        break;
+    case 4:
+        for (int32_t x = 0; x < width; ++x) {
+            const uint32_t b = src[x >> 1];
+            dst[x] = palette[(x & 1) ? (b & 15) : (b >> 4)];
+        }
+        break;
+    case 8:
+        for (int32_t x = 0; x < width; ++x) {
+            dst[x] = palette[src[x]];
+        }
+        break;
+    case 16:
+        for (int32_t x = 0; x < width; ++x) {
+            const uint32_t w = ReadLe16(src + 2 * x);
+            dst[x] = uint16_t((((w >> 10) & 31) << 11) | (((w >> 5) & 31) << 6) | (w & 31));
+        }
+        break;
+    case 24:
+        for (int32_t x = 0; x < width; ++x) {
+            const uint8_t* p = src + 3 * x;
+            dst[x] = Pack565(p[2], p[1], p[0]);
+        }
+        break;
+    case 32:
+        for (int32_t x = 0; x < width; ++x) {
+            const uint8_t* p = src + 4 * x;
+            dst[x] = Pack565(p[2], p[1], p[0]);
+        }
+        break;
+    }
+}
+
+/*
+====================
+DecodeBmpRle8
+
+The 8-bit run-length stream, bottom row first. The picture is filled with palette entry 0 beforehand, which is what
+every pixel the stream leaves out gets. A stream that ends before its end code (or before it leaves the top row) is
+a truncated file and fails.
+====================
+*/
+bool DecodeBmpRle8(const uint8_t* bytes, size_t size, size_t offset, const uint16_t* palette, uint16_t* pixels,
+                   int32_t width, int32_t height)
+{
+    const size_t total = size_t(width) * size_t(height);
+    for (size_t i = 0; i < total; ++i) {
+        pixels[i] = palette[0];
+    }
+
+    int64_t row = height - 1; // output row, moving up
+    int64_t x = 0;
+    size_t pos = offset;
+    while (row >= 0) {
+        if (pos > size || size - pos < 2) {
+            return false;
+        }
+        const uint32_t count = bytes[pos];
+        const uint32_t value = bytes[pos + 1];
+        pos += 2;
+        uint16_t* line = pixels + size_t(row) * size_t(width);
+        if (count > 0) {
+            const uint16_t colour = palette[value];
+            for (uint32_t i = 0; i < count && x < width; ++i) {
+                line[x++] = colour;
+            }
+        } else if (value == 0) {
+            x = 0;
+            --row;
+        } else if (value == 1) {
+            return true;
+        } else if (value == 2) {
+            if (size - pos < 2) {
+                return false;
+            }
+            const int64_t skip = int64_t(bytes[pos + 1]) * width + bytes[pos];
+            pos += 2;
+            const int64_t at = x + skip;
+            row -= at / width;
+            x = at % width;
+        } else {
+            const size_t padded = value + (value & 1);
+            if (size - pos < value) {
+                return false;
+            }
+            for (uint32_t i = 0; i < value && x < width; ++i) {
+                line[x++] = palette[bytes[pos + i]];
+            }
+            pos += size - pos < padded ? value : padded;
+        }
+    }
+    return true;
+}
+
+} // namespace
+
+/*
+====================
+DecodeBmp
+====================
+*/
+HRESULT DecodeBmp(const uint8_t* bytes, size_t size, uint16_t** pixels, int32_t* width, int32_t* height)
+{
+    *pixels = nullptr;
+    *width = 0;
+    *height = 0;
+    if (bytes == nullptr || size < kBmpHeaderSize || bytes[0] != 'B' || bytes[1] != 'M') {
+        return host::E_FAIL;
+    }
+    const uint32_t bpp = ReadLe16(bytes + 28);
+    const uint32_t compression = ReadLe32(bytes + 30);
+    if (compression != 0 && !(compression == 1 && bpp == 8)) {
+        return host::E_FAIL;
+    }
+    const int64_t rowBytes = BmpRowBytes(1, bpp);
+    if (rowBytes < 0) {
+        return host::E_FAIL;
+    }
+    // A negative height only says the rows are stored top-down.
+    const int64_t w = ReadLeS32(bytes + 18);
+    const int64_t storedHeight = ReadLeS32(bytes + 22);
+    const bool topDown = storedHeight < 0;
+    const int64_t h = topDown ? -storedHeight : storedHeight;
+    if (!CheckImageSize(w, h)) {
+        return host::E_FAIL;
+    }
+
+    uint16_t palette[256] = {};
+    size_t dataStart = kBmpHeaderSize;
+    if (bpp <= 8) {
+        const size_t entries = size_t(1) << bpp;
+        if (size - kBmpHeaderSize < entries * 4) {
+            return host::E_FAIL;
+        }
+        for (size_t i = 0; i < entries; ++i) {
+            const uint8_t* e = bytes + kBmpHeaderSize + 4 * i;
+            palette[i] = Pack565(e[2], e[1], e[0]);
+        }
+        dataStart += entries * 4;
+    }
+
+    const int64_t stride = (BmpRowBytes(w, bpp) + 3) & ~int64_t(3);
+    if (compression == 0) {
+        // The last row may come without its padding; anything shorter is a truncated file.
+        const int64_t needed = stride * (h - 1) + BmpRowBytes(w, bpp);
+        if (int64_t(size - dataStart) < needed) {
+            return host::E_FAIL;
+        }
+    } else if (ReadLe32(bytes + 10) >= size) {
+        return host::E_FAIL;
+    }
+
+    uint16_t* out = NewPixels(int32_t(w), int32_t(h));
+    if (out == nullptr) {
+        return host::E_OUTOFMEMORY;
+    }
+    if (compression == 1) {
+        if (!DecodeBmpRle8(bytes, size, ReadLe32(bytes + 10), palette, out, int32_t(w), int32_t(h))) {
+            delete[] out;
+            return host::E_FAIL;
+        }
+    } else {
+        for (int64_t r = 0; r < h; ++r) {
+            const int64_t outRow = topDown ? r : h - 1 - r;
+            DecodeBmpRow(bytes + dataStart + size_t(r * stride), bpp, palette, out + size_t(outRow * w),
+                         int32_t(w));
+        }
+    }
+    *pixels = out;
+    *width = int32_t(w);
+    *height = int32_t(h);
+    return host::S_OK;
+}
