@@ -1,0 +1,37 @@
+// SmokeSystem: smoke puffs drawn with a turning, growing smoke bitmap, fed directly or by timed smoke sources.
+#pragma once
+#include "game/world/ParticleSystem.h"
+
+class Surface;
+
+// The payload of one puff.
+struct SmokePuff {
+  float size;      // pixels
+  float growth;    // pixels per game second
+  float angle;     // degrees
+  float spin;      // degrees per game second
+};
+
+class SmokeSystem : public ParticleSystem {
+public:
+                SmokeSystem();
+                ~SmokeSystem() override;
+
+  void          OnAdd(Particle& p) override;
+  void          OnRemove(Particle& p) override;
+  bool          UpdateParticle(Particle& p, float dt) override;
+  void          Clear() override;                        // the sources too
+
+  void          SetBitmap(Surface* bitmap) { m_bitmap = bitmap; }
+  void          SetLimits(int maxParticles, int maxSources);
+  void          AddSource(float x, float y, float rate, float life);
+  void          Puff(float x, float y, float baseLife, float lifeSpread, float rate, float dt);
+  void          AddPuffs(float x, float y, float speed, float life, int count);
+  void          Update(float dt);
+  void          Draw(Surface& target, int viewX, int viewY) const;
+
+  ParticleSystem m_sources;                              // a source's param is its puff rate
+  Surface*      m_bitmap;                                // from the image cache, not owned
+  float         m_accumulator;                           // puffs owed by the steady emitter
+  int32_t       m_maxSources;
+};
