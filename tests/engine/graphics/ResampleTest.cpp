@@ -1,0 +1,139 @@
+// Resampling: exact halves, key-aware halving, fixed-point and float bilinear, nearest, and degenerate sizes.
+#include <gtest/gtest.h>
+
+#include "engine/graphics/Surface.h"
+
+namespace {
+
+TEST(ResampleTest, ExactHalfAveragesBlocks) {
+  Surface s;
+  ASSERT_EQ(1, s.Create(240, 320));
+  for (int y = 0; y < 320; ++y)
+    for (int x = 0; x < 240; ++x) s.Row(y)[x] = y % 2 ? 0x0000 : 0xFFFF;
+  ASSERT_EQ(1, s.Resize(120, 160, 0, 0));
+  EXPECT_EQ(120, s.Width());
+  EXPECT_EQ(160, s.Height());
+  EXPECT_FALSE(s.HasClip());
+  for (int i = 0; i < 120 * 160; ++i) ASSERT_EQ(0x7BEF, s.m_pixels[i]);
+}
+
+TEST(ResampleTest, OddHalfDropsTheLastRowAndColumn) {
+  Surface s;
+  ASSERT_EQ(1, s.Create(33, 33));
+  s.Fill(0);
+  for (int i = 0; i < 33; ++i) s.Row(32)[i] = s.Row(i)[32] = 0xFFFF;
+  ASSERT_EQ(1, s.Resize(16, 16, 0, 0));
+  for (int i = 0; i < 256; ++i) ASSERT_EQ(0, s.m_pixels[i]);
+}
+
+TEST(ResampleTest, SameSizeKeepsPixelsAndClip) {
+  Surface s;
+  ASSERT_EQ(1, s.Create(4, 4));
+  s.Fill(0x1234);
+  s.SetClip(1, 1, 3, 3);
+  uint16_t* before = s.m_pixels;
+  EXPECT_EQ(1, s.Resize(4, 4, 0, 0));
+  EXPECT_EQ(before, s.m_pixels);
+  EXPECT_TRUE(s.HasClip());
+}
+
+TEST(ResampleTest, SameSizeIntoAnotherTargetCopies) {
+  Surface s, target;
+  ASSERT_EQ(1, s.Create(3, 2));
+  s.Fill(0x4321);
+  EXPECT_EQ(1, s.ResampleInto(target, 3, 2, 0, 0));
+  ASSERT_EQ(3, target.Width());
+  for (int i = 0; i < 6; ++i) EXPECT_EQ(0x4321, target.m_pixels[i]);
+}
+
+TEST(ResampleTest, UpscalingHoldsTheLastColumn) {
+  for (uint32_t flags : {0u, (uint32_t)ResampleFloat}) {
+    Surface s;
+    ASSERT_EQ(1, s.Create(2, 1));
+    s.m_pixels[0] = 0x0000;
+    s.m_pixels[1] = 0x001F;
+    ASSERT_EQ(1, s.Resize(4, 1, flags, 0));
+    const uint16_t expected[4] = {0, 15, 31, 31};
+    for (int i = 0; i < 4; ++i) EXPECT_EQ(expected[i], s.m_pixels[i]) << "flags " << flags << " pixel " << i;
+  }
+}
+
+TEST(ResampleTest, BilinearInBothDirections) {
+  Surface s;
+  ASSERT_EQ(1, s.Create(2, 2));
+  s.m_pixels[0] = 0x0000;
+  s.m_pixels[1] = 0xF800;
+  s.m_pixels[2] = 0x07E0;
+  s.m_pixels[3] = 0xFFFF;
+  ASSERT_EQ(1, s.Resize(3, 3, 0, 0));
+  // Steps of 2/3: the middle samples at a third of the way, every weight truncated.
+  const int step = (int)(2.0f / 3.0f * 4096.0f), g = 4096 - step;
+  const int red = ((((0 * g + 31 * step) * g) >> 12) + (((0 * g + 31 * step) * step) >> 12)) >> 12;
+  const int green = (((0 * g) >> 12) + (((63 * g + 63 * step) * step) >> 12)) >> 12;
+  EXPECT_EQ((red << 11) | (green << 5) | ((((31 * step) * step) >> 12) >> 12), s.Row(1)[1]);
+  EXPECT_EQ(0x0000, s.Row(0)[0]);
+}
+
+TEST(ResampleTest, KeyAwareHalving) {
+  const uint16_t K = kColourKey, A = 0x0841, B = 0x1082, C = 0x18C3;
+  struct Case {
+    const char* name;
+    uint16_t p00, p01, p11, p10;
+    uint16_t expected;
+  };
+  auto avg = [](uint16_t a, uint16_t b, uint16_t c, uint16_t d) {
+    const int r = ((a >> 11) + (b >> 11) + (c >> 11) + (d >> 11)) >> 2;
+    const int g = (((a >> 5) & 63) + ((b >> 5) & 63) + ((c >> 5) & 63) + ((d >> 5) & 63)) >> 2;
+    const int bl = ((a & 31) + (b & 31) + (c & 31) + (d & 31)) >> 2;
+    return (uint16_t)((r << 11) | (g << 5) | bl);
+  };
+  const Case cases[] = {
+      {"three keys give the key", K, K, A, K, K},
+      {"no key averages", A, B, C, A, avg(A, B, C, A)},
+      {"one key takes the last other", K, A, B, C, avg(C, A, B, C)},
+      {"two keys replace only the last", K, K, A, B, avg(K, B, A, B)},
+  };
+  for (const Case& c : cases) {
+    Surface s;
+    ASSERT_EQ(1, s.Create(2, 2));
+    s.Row(0)[0] = c.p00;
+    s.Row(0)[1] = c.p01;
+    s.Row(1)[1] = c.p11;
+    s.Row(1)[0] = c.p10;
+    ASSERT_EQ(1, s.Resize(1, 1, ResampleKeyHalve, K));
+    EXPECT_EQ(c.expected, s.m_pixels[0]) << c.name;
+  }
+}
+
+TEST(ResampleTest, NearestFlagSamplesPixels) {
+  Surface s;
+  ASSERT_EQ(1, s.Create(4, 4));
+  for (int i = 0; i < 16; ++i) s.m_pixels[i] = (uint16_t)(i + 1);
+  ASSERT_EQ(1, s.Resize(2, 2, ResampleNearest, 0));
+  EXPECT_EQ(1, s.Row(0)[0]);
+  EXPECT_EQ(3, s.Row(0)[1]);
+  EXPECT_EQ(9, s.Row(1)[0]);
+  EXPECT_EQ(11, s.Row(1)[1]);
+}
+
+TEST(ResampleTest, DegenerateSizesProduceNothing) {
+  struct Case {
+    const char* name;
+    int w, h;
+  };
+  const Case cases[] = {{"zero width", 0, 4}, {"zero height", 4, 0}, {"negative", -2, -2}};
+  for (const Case& c : cases) {
+    Surface s, target;
+    ASSERT_EQ(1, s.Create(4, 4));
+    s.Fill(0x1234);
+    EXPECT_EQ(0, s.Resize(c.w, c.h, 0, 0)) << c.name;
+    EXPECT_EQ(4, s.Width()) << c.name;
+    EXPECT_EQ(0x1234, s.m_pixels[15]) << c.name;
+    EXPECT_EQ(0, s.ResampleInto(target, c.w, c.h, 0, 0)) << c.name;
+    EXPECT_EQ(nullptr, target.m_pixels) << c.name;
+  }
+  Surface empty, target;
+  EXPECT_EQ(0, empty.ResampleInto(target, 4, 4, 0, 0));
+}
+
+}  // namespace
