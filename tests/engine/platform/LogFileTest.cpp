@@ -1,0 +1,122 @@
+// LogFile: dropped writes without a path, buffering as one block in order, the flush on destruction, timestamps.
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <regex>
+#include <string>
+#include <unistd.h>
+
+#include "engine/platform/LogFile.h"
+
+namespace {
+
+std::string TempLog(const char* name) {
+    std::string path = std::string(testing::TempDir()) + "log_" + std::to_string(getpid()) + "_" + name + ".txt";
+    unlink(path.c_str());
+    return path;
+}
+
+std::string Contents(const std::string& path) {
+    FILE* f = fopen(path.c_str(), "rb");
+    if (!f)
+        return "<none>";
+    std::string text;
+    char chunk[4096];
+    size_t n;
+    while ((n = fread(chunk, 1, sizeof chunk, f)) > 0)
+        text.append(chunk, n);
+    fclose(f);
+    return text;
+}
+
+} // namespace
+
+TEST(LogFile, WithoutAPathEveryWriteIsDropped) {
+    LogFile log;
+    log.Write("text\n");
+    log.Printf("%d\n", 1);
+    log.SetBuffering(true);
+    log.Write("held\n");
+    log.SetBuffering(false);
+    SUCCEED();  // nothing to open, nothing written; the Application's own log works this way
+}
+
+TEST(LogFile, PlainWritesAppendAndNullIsIgnored) {
+    std::string path = TempLog("plain");
+    LogFile log;
+    log.SetPath(path.c_str());
+    log.Write(nullptr);
+    log.Printf(nullptr);
+    EXPECT_EQ(Contents(path), "<none>");
+    log.Write("one\n");
+    log.Printf("%s %d\n", "two", 2);
+    EXPECT_EQ(Contents(path), "one\ntwo 2\n");
+    unlink(path.c_str());
+}
+
+TEST(LogFile, BufferedTextAppearsAsOneBlockWhenBufferingEnds) {
+    std::string path = TempLog("buffered");
+    LogFile log;
+    log.SetPath(path.c_str());
+    log.Write("before\n");
+    log.SetBuffering(true);
+    log.Write("a\n");
+    log.Printf("b%d\n", 2);
+    EXPECT_EQ(Contents(path), "before\n");
+    log.Flush();    // written out, still buffering
+    EXPECT_EQ(Contents(path), "before\na\nb2\n");
+    log.Write("c\n");
+    EXPECT_TRUE(log.IsBuffering());
+    log.SetBuffering(false);
+    log.Write("d\n");
+    EXPECT_EQ(Contents(path), "before\na\nb2\nc\nd\n");
+    unlink(path.c_str());
+}
+
+TEST(LogFile, DestroyingABufferingLogWritesItsText) {
+    std::string path = TempLog("destroy");
+    {
+        LogFile log;
+        log.SetPath(path.c_str());
+        log.SetBuffering(true);
+        log.Write("kept\n");
+    }
+    EXPECT_EQ(Contents(path), "kept\n");
+    unlink(path.c_str());
+}
+
+TEST(LogFile, LongBufferedSessionsReachTheFileInOrder) {
+    std::string path = TempLog("long");
+    std::string expected;
+    LogFile log;
+    log.SetPath(path.c_str());
+    log.SetBuffering(true);
+    for (int i = 0; i < 4000; ++i) {
+        char line[64];
+        snprintf(line, sizeof line, "line %d of the session\n", i);
+        log.Write(line);
+        expected += line;
+    }
+    EXPECT_GT(Contents(path).size(), 0u);    // past the limit the held text went out already
+    log.SetBuffering(false);
+    EXPECT_EQ(Contents(path), expected);
+    unlink(path.c_str());
+}
+
+TEST(LogFile, TimestampPrefix) {
+    std::string path = TempLog("stamp");
+    LogFile log;
+    log.SetPath(path.c_str());
+    log.m_timestamp = 1;
+    log.Write("x\n");
+    EXPECT_TRUE(std::regex_match(Contents(path), std::regex("\\d\\d:\\d\\d:\\d\\d:\\d\\d\\d \\d\\d\\.\\d\\d\\.\\d{4}  x\n")))
+        << Contents(path);
+    unlink(path.c_str());
+}
+
+TEST(LogFile, PathIsCutToFit) {
+    LogFile log;
+    std::string longPath(400, 'p');
+    log.SetPath(longPath.c_str());
+    EXPECT_EQ(strlen(log.m_path), (size_t)LogFile::kPathSize - 1);
+}
