@@ -92,7 +92,10 @@ const int SW_HIDE     = 0;
 const int SW_SHOW     = 5;
 const int SW_MINIMIZE = 6;
 
-// Registers the class (one class per name; registering it again fails). False on failure.
+// The program's instance handle: never null.
+HINSTANCE GetModuleHandle(const char* moduleName);
+
+// Registers the class. Registering a name again succeeds only with the same procedure (a new run in one process).
 bool    RegisterClass(const WindowClass& wc);
 // Creates the main window; it receives WM_CREATE with createParam as lParam before this returns. The back end opens
 // its screen here (sdl: the desktop window; a missing display fails with a message on stderr).

@@ -135,7 +135,7 @@ public:
 
 protected:
     // Leaves full screen, gives back the hardware keys and suspends the display: once per transition to minimised.
-    void                    ReleaseForMinimise();
+    void                    ReleaseForMinimise(bool minimiseWindow);
 
     host::HWND              m_window;
     uint32_t                m_active;
@@ -160,6 +160,9 @@ protected:
     uint16_t*               m_gapiCache;
     uint8_t                 m_keyTable[512];
 };
+
+// Shows the text of the last system error in a box ("Generic Error" with the code when there is no text).
+void ShowLastError();
 
 // The running Application, set when its window is created.
 extern Application* g_app;

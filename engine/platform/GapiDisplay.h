@@ -77,6 +77,7 @@ public:
     host::GXSetViewportProc          m_setViewport;
     host::GXIsDisplayDRAMBufferProc  m_isDisplayDRAMBuffer;
     bool                        m_allowRaw;
+    bool                        m_ignoredRegistryBuffer;    // a registry frame-buffer address was present
     uint32_t                    m_frameWidth;
     uint32_t                    m_frameHeight;
     uint32_t                    m_frameBits;
