@@ -1,7 +1,9 @@
 // The 565 pixel arithmetic every drawing operation shares: the blend rule, saturating add and subtract, and the
 // channel packing and expansion. Written per channel in 16-bit ranges so the row loops vectorize with SSE2.
 #pragma once
+#include <cstddef>
 #include <cstdint>
+#include <cwchar>
 
 // d + floor((s - d) * a / 64) per channel, a in 0..64; the arithmetic shift floors negative differences towards
 // minus infinity. (s - d) * a stays within 16 bits for every channel.
@@ -42,3 +44,20 @@ inline uint16_t Pack565(int r, int g, int b) {
 // 5- and 6-bit channels back to 8 bits: floor(v * 255 / 31) and floor(v * 255 / 63).
 inline int Expand5(int v) { return v * 255 / 31; }
 inline int Expand6(int v) { return v * 255 / 63; }
+
+// Stores one colour into n pixels. Pixel pairs go through the C library's wide fill, which is tuned for the
+// machine it runs on (wider stores than our SSE2 baseline); odd ends are stored singly.
+static_assert(sizeof(wchar_t) == 4, "pixel pairs are filled as 32-bit wide characters");
+inline void FillPixels(uint16_t* p, size_t n, uint16_t colour) {
+  if (n < 16) {
+    for (size_t i = 0; i < n; ++i) p[i] = colour;
+    return;
+  }
+  if ((uintptr_t)p & 2) {
+    *p++ = colour;
+    --n;
+  }
+  const uint32_t pair = colour | ((uint32_t)colour << 16);
+  wmemset((wchar_t*)p, (wchar_t)pair, n / 2);
+  if (n & 1) p[n - 1] = colour;
+}

@@ -1,6 +1,8 @@
 // Surface life cycle: creating, copying, viewing foreign pixels, the clip rectangle and whole-surface fills.
 #include "engine/graphics/Surface.h"
 
+#include "engine/graphics/Pixel565.h"
+
 #include <cstring>
 #include <new>
 
@@ -104,7 +106,5 @@ void Surface::Fill(uint16_t colour) {
     FillRect(0, 0, m_width, m_height, colour, 255);
     return;
   }
-  uint16_t* __restrict p = m_pixels;
-  const size_t n = (size_t)m_width * m_height;
-  for (size_t i = 0; i < n; ++i) p[i] = colour;
+  if (m_pixels) FillPixels(m_pixels, (size_t)m_width * m_height, colour);
 }

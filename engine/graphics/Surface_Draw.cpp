@@ -8,9 +8,6 @@
 
 namespace {
 
-void StoreRow(uint16_t* __restrict d, int n, uint16_t colour) {
-  for (int i = 0; i < n; ++i) d[i] = colour;
-}
 
 void BlendRow(uint16_t* __restrict d, int n, uint16_t colour, int a) {
   for (int i = 0; i < n; ++i) d[i] = Blend565(colour, d[i], a);
@@ -19,7 +16,7 @@ void BlendRow(uint16_t* __restrict d, int n, uint16_t colour, int a) {
 // Store at alpha 255, blend with alpha >> 2 otherwise: the rule of spans and fills.
 void SpanRow(uint16_t* d, int n, uint16_t colour, uint8_t alpha) {
   if (alpha == 255)
-    StoreRow(d, n, colour);
+    FillPixels(d, (size_t)n, colour);
   else
     BlendRow(d, n, colour, AlphaWeight(alpha));
 }
@@ -117,7 +114,7 @@ void Surface::FillRect(int x0, int y0, int x1, int y1, uint16_t colour, uint8_t 
     if (colour == 0)
       memset(p, 0, n * sizeof(uint16_t));
     else
-      for (size_t i = 0; i < n; ++i) p[i] = colour;
+      FillPixels(p, n, colour);
     return;
   }
   for (int y = y0; y < y1; ++y) SpanRow(Row(y) + x0, x1 - x0, colour, alpha);
