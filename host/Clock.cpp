@@ -2,6 +2,8 @@
 // program waits or an idle pass runs, so a scripted run gives the same times, seeds and frames every time.
 #include "host/Clock.h"
 
+#include <cstdlib>
+#include <cstring>
 #include <ctime>
 #include <unistd.h>
 
@@ -9,6 +11,7 @@ namespace host {
 
 namespace {
 
+bool     s_decided = false;           // a clock call can come before anything chose the back end
 bool     s_virtual = false;
 uint64_t s_virtualMicros = 0;
 // The virtual local time starts at a fixed moment: Friday 16 November 2007, 12:00:00.
@@ -24,7 +27,16 @@ uint64_t MonotonicMicros() {
     return now - start;
 }
 
-uint64_t NowMicros() { return s_virtual ? s_virtualMicros : MonotonicMicros(); }
+bool Virtual() {
+    if (!s_decided) {
+        const char* v = getenv("KABOLTER_HOST");
+        s_virtual = v && strcmp(v, "headless") == 0;
+        s_decided = true;
+    }
+    return s_virtual;
+}
+
+uint64_t NowMicros() { return Virtual() ? s_virtualMicros : MonotonicMicros(); }
 
 } // namespace
 
@@ -45,7 +57,7 @@ bool QueryPerformanceFrequency(int64_t* freq) {
 uint32_t GetTickCount() { return (uint32_t)(NowMicros() / 1000u); }
 
 void Sleep(uint32_t ms) {
-    if (s_virtual) {
+    if (Virtual()) {
         s_virtualMicros += (uint64_t)ms * 1000u;
         return;
     }
@@ -57,7 +69,7 @@ void GetLocalTime(SystemTime* out) {
         return;
     uint32_t millis;
     time_t t;
-    if (s_virtual) {
+    if (Virtual()) {
         t = kVirtualEpoch + (time_t)(s_virtualMicros / 1000000u);
         millis = (uint32_t)(s_virtualMicros / 1000u % 1000u);
     } else {
@@ -81,9 +93,12 @@ void GetLocalTime(SystemTime* out) {
     out->milliseconds = (uint16_t)millis;
 }
 
-void UseVirtualClock(bool on) { s_virtual = on; }
+void UseVirtualClock(bool on) {
+    s_virtual = on;
+    s_decided = true;
+}
 
-bool IsVirtualClock() { return s_virtual; }
+bool IsVirtualClock() { return Virtual(); }
 
 void AdvanceVirtualClock(uint64_t microseconds) { s_virtualMicros += microseconds; }
 
