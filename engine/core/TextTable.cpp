@@ -56,20 +56,15 @@ void SkipBlanks(const char** p) {
         ++*p;
 }
 
-void SkipBlanks(char** p) {
-    while (IsBlank(**p))
-        ++*p;
-}
-
 void SkipLineEnds(const char** p) {
     while (IsLineEnd(**p))
         ++*p;
 }
 
-void SkipLineEnds(char** p) {
-    while (IsLineEnd(**p))
-        ++*p;
-}
+// The writable forms advance the same way over a text the caller may change.
+void SkipBlanks(char** p) { SkipBlanks(const_cast<const char**>(p)); }
+
+void SkipLineEnds(char** p) { SkipLineEnds(const_cast<const char**>(p)); }
 
 void SkipToNextLine(const char** p) {
     while (**p && !IsLineEnd(**p))
