@@ -19,15 +19,28 @@ const float kPowerSaveIdleRate = 2.0f;     // 3 frames a second a second after t
 
 // Waits until the frame timer shows the target: one long sleep for all but the last part (when more than
 // sleepAbove seconds remain, sleeping the remainder less spareMs, at most maxSleepMs), then yields until it is
-// reached. A frame already past its target does not sleep.
+// reached. A frame already past its target does not sleep. A yield after which the clock has not moved (a clock
+// that only moves when the program sleeps) becomes a 1 ms sleep, so the wait always ends.
 void WaitForTarget(HighResTimer& timer, float target, float sleepAbove, float spareMs, float maxSleepMs) {
-  float remaining = target - timer.ElapsedSeconds();
+  float elapsed = timer.ElapsedSeconds();
+  float remaining = target - elapsed;
   if (remaining > sleepAbove) {
     float ms = remaining * 1000.0f - spareMs;
     if (ms > maxSleepMs) ms = maxSleepMs;
-    if (ms >= 1.0f) host::Sleep((uint32_t)ms);
+    if (ms >= 1.0f) {
+      host::Sleep((uint32_t)ms);
+      elapsed = timer.ElapsedSeconds();
+    }
   }
-  while (timer.ElapsedSeconds() < target) host::Sleep(0);
+  while (elapsed < target) {
+    host::Sleep(0);
+    float now = timer.ElapsedSeconds();
+    if (now <= elapsed) {
+      host::Sleep(1);
+      now = timer.ElapsedSeconds();
+    }
+    elapsed = now;
+  }
 }
 
 } // namespace

@@ -116,6 +116,8 @@ public:
   // --- screen metrics and splash (game/app/ScreenMetrics.cpp)
   void SetDisplayMetrics();
   bool LoadSplash();
+  void ScaleSplashToWidth(Surface* picture, int width);
+  void ScaleSplashToHeight(Surface* picture, int height);
 
   // --- menus and scales
   void SelectMenuPage(int page);
@@ -127,6 +129,7 @@ public:
   // --- services (game/app/Services.cpp)
   host::HRESULT ReportError(const char* format, ...) __attribute__((format(printf, 2, 3)));
   void LogPrintf(const char* format, ...) __attribute__((format(printf, 2, 3)));
+  bool AcquireImage(const char* name, Surface** out);
   bool LoadBackground(const char* name, bool scale);
   void ShowStatusBox(const char* text, bool presentNow);
   bool PlayMusic(const char* name, bool loop);
@@ -167,6 +170,7 @@ public:
   void RemoveSentryTanks();
   void ClearFlashEffects();
   void ClearFlares();
+  void ClearLandTexture();           // the land forgets the background picture it was textured with
   void DeleteWorldObjects();         // every tank, shot, weapon definition and particle effect, arrays emptied
 
   GrowArray<Tank*> m_tanks;                    // owned

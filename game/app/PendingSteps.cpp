@@ -21,15 +21,6 @@ KB_PENDING bool Game::GameInit() {
 }
 
 // ---- splash, backgrounds, status box, music
-KB_PENDING bool Game::LoadSplash() {
-  m_splashTimer.Reset();
-  SetState(StateStartup);
-  return true;
-}
-KB_PENDING bool Game::LoadBackground(const char*, bool) {
-  m_background = nullptr;
-  return false;
-}
 KB_PENDING void Game::ShowStatusBox(const char*, bool) {}
 KB_PENDING bool Game::PlayMusic(const char*, bool) { return false; }
 KB_PENDING void Game::SelectMenuPage(int) {}
@@ -73,6 +64,7 @@ KB_PENDING void Game::FreeLandscapeThumbnails() {}
 KB_PENDING void Game::RemoveSentryTanks() {}
 KB_PENDING void Game::ClearFlashEffects() {}
 KB_PENDING void Game::ClearFlares() {}
+KB_PENDING void Game::ClearLandTexture() {}
 KB_PENDING void Game::DeleteWorldObjects() {}
 KB_PENDING bool Game::AreTanksAtRest() { return true; }
 KB_PENDING bool Game::IsComputerTurn() { return false; }

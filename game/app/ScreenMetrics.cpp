@@ -84,3 +84,32 @@ void Game::ApplyDeviceDefaults() {
     m_optimizedDrawing = 0;
   }
 }
+
+// ---------------------------------------------------------------------------------------------------------------
+// Game::LoadSplash: the splash picture as the backdrop of the start-up, fitted to the screens it was made for.
+bool Game::LoadSplash() {
+  m_splashTimer.Reset();
+  SetState(StateStartup);
+  if (!LoadBackground("panels\\splash.bmp", false)) return false;
+  if (m_screenWidth < 240 || m_screenWidth == 480)
+    ScaleSplashToWidth(m_background, m_screenWidth);
+  else if (m_screenWidth == 640)
+    ScaleSplashToHeight(m_background, m_screenHeight);
+  LogPrintf("Loaded splash screen %.2fs.\n", m_splashTimer.ElapsedSeconds());
+  return true;
+}
+
+void Game::ScaleSplashToWidth(Surface* picture, int width) {
+  if (!picture || picture->Width() <= 0 || picture->Height() <= 0 || width <= 0) return;
+  float ratio = (float)picture->Width() / (float)picture->Height();
+  int height = (int)((float)width / ratio);
+  if (height > 0) picture->Resize(width, height, 0, kColourKey);
+}
+
+// The width is the height over the picture's aspect: a portrait splash fills a landscape screen.
+void Game::ScaleSplashToHeight(Surface* picture, int height) {
+  if (!picture || picture->Width() <= 0 || picture->Height() <= 0 || height <= 0) return;
+  float ratio = (float)picture->Width() / (float)picture->Height();
+  int width = (int)((float)height / ratio);
+  if (width > 0) picture->Resize(width, height, 0, kColourKey);
+}

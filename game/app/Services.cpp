@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "game/app/Game.h"
+#include "engine/graphics/ImageLoader.h"
 #include "engine/platform/PlatformHelpers.h"
 
 namespace {
@@ -13,6 +14,9 @@ const int kErrorTextSize = 1024;
 const size_t kLongestLogFormat = 2000;
 const int kLogLineSize = 2048;
 const uint16_t kBackdropGrey = 0x8410;
+const int kBitmapOutOfMemory = 8443;
+const int kBackgroundOutOfMemory = 8500;
+const char kOutOfMemory[] = "Out of memory.\r\nError code 0x%05d.";
 
 } // namespace
 
@@ -62,4 +66,45 @@ void Game::DrawBackdrop() {
   }
   g_screen.Blit(*m_background, (g_screen.Width() - m_background->Width()) / 2,
                 (g_screen.Height() - m_background->Height()) / 2);
+}
+
+// ---------------------------------------------------------------------------------------------------------------
+// Game::AcquireImage: a picture from the image cache, with a report naming the file when it cannot be had.
+bool Game::AcquireImage(const char* name, Surface** out) {
+  if (!name) return false;
+  void* handle = nullptr;
+  host::HRESULT hr = g_imageCache.Acquire(name, &handle, m_dataPath.c_str());
+  if (hr >= 0) {
+    if (out) *out = (Surface*)handle;
+    return true;
+  }
+  if (hr == host::E_OUTOFMEMORY) {
+    ReportError(kOutOfMemory, kBitmapOutOfMemory);
+  } else {
+    char bare[260];
+    FileNamePart(name, bare);
+    StripExtension(bare);
+    StripLeadingSlash(bare);
+    ReportError("Failed to acquire resource %s.", bare);
+  }
+  return false;
+}
+
+// ---------------------------------------------------------------------------------------------------------------
+// Game::LoadBackground: replaces the full-screen picture; with the scale flag it is fitted to the screen. No name
+// only lets go of the current one.
+bool Game::LoadBackground(const char* name, bool scale) {
+  if (m_background) g_imageCache.Release(nullptr, m_background);
+  m_background = nullptr;
+  ClearLandTexture();
+  if (!name) return false;
+  if (!AcquireImage(name, &m_background)) return false;
+  // Before the first back buffer there is no screen size to fit to.
+  if (!scale || m_screenWidth <= 0 || m_screenHeight <= 0) return true;
+  if (!m_background->Resize(m_screenWidth, m_screenHeight, 0, kColourKey)) {
+    ReportError(kOutOfMemory, kBackgroundOutOfMemory);
+    m_quit = 1;
+    return false;
+  }
+  return true;
 }

@@ -16,6 +16,8 @@ int main(int, char**) {
   params.iconId = kIconResource;
   params.allowRawFrameBuffer = 1;
   g_game.Run(params);
-  // 0, unless the stand-in platform recorded a failure it could not show otherwise (no display).
-  return host::ExitStatus();
+  // A run that ended with an error box (a missing data file, a font that cannot be loaded) ends with status 1, so
+  // scripts see it; a failure the stand-in platform recorded (no display) keeps its own status.
+  if (host::ExitStatus() != 0) return host::ExitStatus();
+  return g_game.ErrorText()[0] ? 1 : 0;
 }

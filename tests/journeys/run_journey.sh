@@ -1,0 +1,77 @@
+#!/usr/bin/env bash
+# Runs one journey: the real program, headless, in a fresh program folder holding a copy of data.pak, driven by
+# scripts. A journey file is bash: it defines `journey`, which uses the helpers below.
+#   run_journey.sh KABOLTER DATA_PAK JOURNEY_FILE
+# Exit status: 0 passed, 1 failed, 77 skipped.
+set -u
+
+KABOLTER=$1
+DATA_PAK=$2
+JOURNEY=$3
+
+WORK=$(mktemp -d "${TMPDIR:-/tmp}/kabolter-journey-XXXXXX")
+HOME_DIR="$WORK/home"
+mkdir -p "$HOME_DIR"
+cp "$DATA_PAK" "$HOME_DIR/data.pak"
+FAILED=0
+STATUS=0
+OUT="$WORK/out.txt"
+trap 'chmod -R u+w "$WORK" 2>/dev/null; rm -rf "$WORK"' EXIT
+
+fail() {
+    echo "FAIL: $*"
+    FAILED=1
+}
+
+# write_script NAME TEXT: a script file in the work folder; prints its path.
+write_script() {
+    printf '%s\n' "$2" > "$WORK/$1"
+    echo "$WORK/$1"
+}
+
+# run_game SCRIPT_TEXT [SECONDS [FOLDER]]: one bounded run; STATUS holds its exit status (124 when it timed out),
+# $OUT what it printed.
+run_game() {
+    local script seconds folder
+    script=$(write_script script.txt "$1")
+    seconds=${2:-20}
+    folder=${3:-$HOME_DIR}
+    KABOLTER_HOST=headless KABOLTER_HOME="$folder" KABOLTER_SCRIPT="$script" SDL_AUDIODRIVER=dummy \
+        timeout "$seconds" "$KABOLTER" > "$OUT" 2>&1
+    STATUS=$?
+    if [ "$STATUS" -eq 124 ]; then fail "the program did not end within $seconds s"; fi
+}
+
+expect_status() {
+    if [ "$STATUS" -ne "$1" ]; then fail "exit status $STATUS, expected $1"; sed 's/^/  | /' "$OUT"; fi
+}
+
+expect_nonzero_status() {
+    if [ "$STATUS" -eq 0 ] || [ "$STATUS" -eq 124 ]; then fail "exit status $STATUS, expected a failure status"; fi
+}
+
+expect_output() {
+    if ! grep -qF -- "$1" "$OUT"; then fail "output lacks \"$1\""; sed 's/^/  | /' "$OUT"; fi
+}
+
+expect_file() {
+    if [ ! -s "$1" ]; then fail "no file $1"; fi
+}
+
+expect_no_file() {
+    if [ -e "$1" ]; then fail "file $1 should not exist"; fi
+}
+
+# expect_in_file FILE TEXT
+expect_in_file() {
+    if ! grep -qF -- "$2" "$1" 2>/dev/null; then fail "$1 lacks \"$2\""; fi
+}
+
+# shellcheck source=/dev/null
+source "$JOURNEY"
+journey
+JOURNEY_STATUS=$?
+if [ "$JOURNEY_STATUS" -eq 77 ]; then exit 77; fi
+if [ "$FAILED" -ne 0 ] || [ "$JOURNEY_STATUS" -ne 0 ]; then exit 1; fi
+echo "PASS: $(basename "$JOURNEY" .journey)"
+exit 0
