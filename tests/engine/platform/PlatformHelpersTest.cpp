@@ -10,6 +10,7 @@
 #include "engine/platform/PlatformHelpers.h"
 #include "host/Clock.h"
 #include "host/HostFiles.h"
+#include "host/Registry.h"
 
 TEST(PlatformHelpers, FindFreeNumberedNameSkipsTakenNumbers) {
     std::string dir = std::string(testing::TempDir()) + "numbered_" + std::to_string(getpid()) + "/";
@@ -82,4 +83,20 @@ TEST(HighResTimer, TheTickCountWinsWhenTheCounterDrifts) {
     host::AdvanceVirtualClock(3000000);
     EXPECT_NEAR(timer.ElapsedSeconds(), 3.0f, 0.002f);
     host::UseVirtualClock(false);
+}
+
+TEST(PlatformHelpers, OwnerNameComesFromTheDeviceAndIsEmptyWithoutOne) {
+    std::string dir = std::string(testing::TempDir()) + "owner_" + std::to_string(getpid()) + "/";
+    mkdir(dir.c_str(), 0777);
+    host::SetProgramFolder(dir.c_str());
+    host::ReloadRegistry();
+    setenv("KABOLTER_OWNER", "Ann Example", 1);
+    EXPECT_TRUE(GetOwnerName() == "Ann Example");
+    setenv("KABOLTER_OWNER", "", 1);
+    EXPECT_TRUE(GetOwnerName().IsEmpty());
+    unsetenv("KABOLTER_OWNER");
+    host::SetProgramFolder(nullptr);
+    host::ReloadRegistry();
+    std::string cmd = "rm -rf '" + dir + "'";
+    (void)system(cmd.c_str());
 }
