@@ -1,0 +1,152 @@
+// PicturesHud: the battle control panel (cells, slate, FIRE/MENU cell, power and angle panels, pointer, move control).
+#include "Art.h"
+#include "Noise.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace {
+
+const Rgba kSteel = HexRgb(0x4A5662);
+const Rgba kLcd = HexRgb(0x0C2A1C);
+
+// The HUD cells exist at scale 1 (80 x 16) and scale 2 (160 x 32); each is drawn at its own size for crispness.
+Canvas TextCell(int s) {
+    Canvas c(80 * s, 16 * s);
+    BevelPlate(c, 0, 0, c.Width(), c.Height(), kSteel, 0.08f, 11, s);
+    Recess(c, 3 * s, 2 * s, c.Width() - 3 * s, c.Height() - 2 * s, kLcd);
+    return c;
+}
+
+Canvas AngleCell(int s) {
+    Canvas c(80 * s, 16 * s);
+    BevelPlate(c, 0, 0, c.Width(), c.Height(), kSteel, 0.08f, 12, s);
+    Recess(c, 3 * s, 2 * s, 59 * s, c.Height() - 2 * s, kLcd);
+    // The buy button: an amber key with room for the "$" the game prints.
+    BevelPlate(c, 62 * s, 2 * s, 78 * s, 14 * s, HexRgb(0xB07818), 0.0f, 0, s);
+    return c;
+}
+
+Canvas Slate(int s) {
+    Canvas c(80 * s, 16 * s);
+    BevelPlate(c, 0, 0, c.Width(), c.Height(), kSteel, 0.12f, 13, s);
+    for (int i = 0; i < 5; ++i) c.Line((8 + i * 6) * s, 12 * s, (12 + i * 6) * s, 4 * s, 1.2f * s, MakeRgb(0.2f, 0.22f, 0.25f));
+    Rivet(c, 70 * s, 8 * s, 1.6f * s);
+    return c;
+}
+
+Canvas ButtonCell(int s) {
+    Canvas c(80 * s, 16 * s);
+    BevelPlate(c, 0, 0, c.Width(), c.Height(), kSteel, 0.08f, 14, s);
+    // FIRE: a red key inside the frame rectangle (7, 3)-(42, 13).
+    BevelPlate(c, 5 * s, 1 * s, 44 * s, 15 * s, HexRgb(0x3A0A08), 0.0f, 0, s);
+    BevelPlate(c, 7 * s, 3 * s, 42 * s, 13 * s, HexRgb(0xC82418), 0.0f, 0, s);
+    // Countdown lamps (47, 5)-(50, 8) and (56, 5)-(59, 8), lit amber; the game covers an unlit one.
+    c.FillRect(46 * s, 4 * s, 51 * s, 9 * s, MakeRgb(0.05f, 0.05f, 0.05f));
+    c.FillRect(55 * s, 4 * s, 60 * s, 9 * s, MakeRgb(0.05f, 0.05f, 0.05f));
+    c.FillRect(47 * s, 5 * s, 50 * s, 8 * s, HexRgb(0xFFC030));
+    c.FillRect(56 * s, 5 * s, 59 * s, 8 * s, HexRgb(0xFFC030));
+    // The countdown groove at y = 12.
+    c.FillRect(47 * s, 12 * s - (s > 1), 62 * s, 12 * s + 1, MakeRgb(0.08f, 0.1f, 0.1f));
+    // MENU: a key with three bars at (64, 3)-(76, 13).
+    BevelPlate(c, 63 * s, 2 * s, 78 * s, 14 * s, HexRgb(0x2C6A9A), 0.0f, 0, s);
+    for (int i = 0; i < 3; ++i) c.FillRect(66 * s, (5 + i * 2) * s + (s > 1 ? 1 : 0), 75 * s, (5 + i * 2) * s + s, MakeRgb(0.92f, 0.96f, 1.0f));
+    return c;
+}
+
+// Power panel: plus (5,6)-(35,33), minus (5,47)-(35,74), slider column (41,1)-(79,79).
+Canvas PowerPanel() {
+    Canvas c(80, 80);
+    BevelPlate(c, 0, 0, 80, 80, kSteel, 0.1f, 15, 1);
+    auto key = [&](int y0, int y1, bool plus) {
+        BevelPlate(c, 5, y0, 35, y1, HexRgb(0x2C6A9A), 0.0f, 0, 2);
+        float cy = (y0 + y1) / 2.0f;
+        c.FillRect(11, int(cy) - 2, 29, int(cy) + 2, MakeRgb(1, 1, 1));
+        if (plus) c.FillRect(18, int(cy) - 9, 22, int(cy) + 9, MakeRgb(1, 1, 1));
+    };
+    key(6, 33, true);
+    key(47, 74, false);
+    // Slider: a level gauge from green (low) through yellow to red (full power) at the top.
+    for (int y = 1; y < 79; ++y) {
+        float t = float(y - 1) / 77.0f;  // 0 top (1000) .. 1 bottom (0)
+        Rgba col = t < 0.5f ? Mix(HexRgb(0xF03020), HexRgb(0xF0D020), t * 2) : Mix(HexRgb(0xF0D020), HexRgb(0x30C040), (t - 0.5f) * 2);
+        for (int x = 41; x < 79; ++x) {
+            Rgba p = Scale(col, 0.75f + 0.35f * std::sin(float(x - 41) / 37.0f * 3.14159f));
+            p.a = 1;
+            if (y % 8 == 0) p = Scale(p, 0.7f);
+            c.At(x, y) = p;
+        }
+    }
+    for (int y = 1; y < 79; y += 8) c.FillRect(41, y, 45, y + 1, MakeRgb(0, 0, 0, 0.7f));
+    return c;
+}
+
+// Angle panel: dial centred at (40, 40), ring 21..38, plus (19,19)-(60,40), minus (19,41)-(60,61), last aim (68,68)-(80,80).
+Canvas AnglePanel() {
+    Canvas c(81, 81);
+    c.FillCircle(40.5f, 40.5f, 40.0f, HexRgb(0x20262C));
+    c.FillCircle(40.5f, 40.5f, 38.5f, kSteel);
+    c.Ring(40.5f, 40.5f, 29.5f, 17.0f, HexRgb(0x14201A));
+    for (int a = 0; a < 360; a += 15) {
+        float r0 = a % 45 == 0 ? 31.0f : 34.0f;
+        float ca = std::cos(a * 3.14159265f / 180), sa = std::sin(a * 3.14159265f / 180);
+        c.Line(40.5f + ca * r0, 40.5f - sa * r0, 40.5f + ca * 37.0f, 40.5f - sa * 37.0f, 1.0f, HexRgb(0x60E090));
+    }
+    c.FillCircle(40.5f, 40.5f, 20.5f, HexRgb(0x2C3640));
+    c.FillRect(22, 22, 59, 39, HexRgb(0x2C6A9A));
+    c.FillRect(22, 42, 59, 59, HexRgb(0x2C6A9A));
+    c.FillRect(32, 29, 49, 32, MakeRgb(1, 1, 1));
+    c.FillRect(39, 23, 42, 38, MakeRgb(1, 1, 1));
+    c.FillRect(32, 49, 49, 52, MakeRgb(1, 1, 1));
+    BevelPlate(c, 68, 68, 81, 81, HexRgb(0xB07818), 0.0f, 0, 1);
+    c.Line(71, 74, 77, 74, 1.5f, MakeRgb(1, 1, 1));
+    c.Line(71, 74, 74, 71, 1.5f, MakeRgb(1, 1, 1));
+    c.Line(71, 74, 74, 77, 1.5f, MakeRgb(1, 1, 1));
+    return c;
+}
+
+Canvas AnglePointer() {
+    Canvas c(36, 7);
+    c.FillPolygon({{0, 1.5f}, {28, 2.2f}, {36, 3.5f}, {28, 4.8f}, {0, 5.5f}}, HexRgb(0xFFD040));
+    c.FillPolygon({{0, 3.0f}, {30, 3.2f}, {34, 3.5f}, {30, 3.8f}, {0, 4.0f}}, HexRgb(0xFFF4C0));
+    c.Outline(HexRgb(0x201000));
+    return c;
+}
+
+// The drive control of stylus aiming: a green double arrow.
+Canvas MoveControl() {
+    Canvas c(64, 20);
+    c.FillPolygon({{1, 10}, {12, 1}, {12, 6}, {52, 6}, {52, 1}, {63, 10}, {52, 19}, {52, 14}, {12, 14}, {12, 19}},
+                  HexRgb(0x30D050, 0.9f));
+    c.FillPolygon({{14, 7.5f}, {50, 7.5f}, {50, 9}, {14, 9}}, HexRgb(0xB0FFC0));
+    c.Outline(HexRgb(0x062010));
+    return c;
+}
+
+Canvas SoftKeyBar(int width, const char* const* labels) {
+    Canvas c(width, 32);
+    BevelPlate(c, 0, 0, width, 32, kSteel, 0.08f, 16, 1);
+    (void)labels;
+    const int x0[3] = {8, 78, 130};
+    for (int i = 0; i < 3; ++i) Recess(c, x0[i], 2, std::min(width - 2, x0[i] + (i == 2 ? 60 : 48)), 30, kLcd);
+    return c;
+}
+
+}  // namespace
+
+void MakeHudPictures(DataSet& out) {
+    out.Bmp("gui\\guiTextBg.bmp", TextCell(1), Keying::Opaque);
+    out.Bmp("gui\\guiTextBgBig.bmp", TextCell(2), Keying::Opaque);
+    out.Bmp("gui\\angle bg.bmp", AngleCell(1), Keying::Opaque);
+    out.Bmp("gui\\angle bgBig.bmp", AngleCell(2), Keying::Opaque);
+    out.Bmp("gui\\guiSlate.bmp", Slate(1), Keying::Opaque);
+    out.Bmp("gui\\guiSlateBig.bmp", Slate(2), Keying::Opaque);
+    out.Bmp("gui\\guiButton.bmp", ButtonCell(1), Keying::Opaque);
+    out.Bmp("gui\\guiButtonBig.bmp", ButtonCell(2), Keying::Opaque);
+    out.Bmp("gui\\guiFireBig.bmp", PowerPanel(), Keying::Opaque);
+    out.Bmp("gui\\guiAngleBig.bmp", AnglePanel(), Keying::Magenta);
+    out.Bmp("gui\\guiAnglePointerBig.bmp", AnglePointer(), Keying::Magenta);
+    out.Bmp("gui\\move control.bmp", MoveControl(), Keying::Magenta);
+    out.Bmp("gui\\gui smartphone.bmp", SoftKeyBar(176, nullptr), Keying::Opaque);
+    out.Bmp("gui\\gui smartphone 2.bmp", SoftKeyBar(176, nullptr), Keying::Opaque);
+}

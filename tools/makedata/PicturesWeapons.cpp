@@ -1,0 +1,271 @@
+// PicturesWeapons: projectile sprites (pointing right, the flight direction at angle 0), beam masks and colours,
+// land-shape blocks and the 12 x 12 icon of every weapon and item of the weapon table.
+#include "Art.h"
+#include "Noise.h"
+
+#include <algorithm>
+#include <cctype>
+#include <cmath>
+#include <set>
+
+namespace {
+
+const Rgba kDark = HexRgb(0x141414);
+
+Canvas Shell(int w, int h, const Rgba& body, const Rgba& tip) {
+    Canvas c(w, h);
+    float cy = h / 2.0f, r = h / 2.0f - 0.5f;
+    c.FillRoundRect(0.5f, cy - r, w - r - 0.5f, cy + r, 1.0f, body);
+    c.FillEllipse(w - r - 1, cy, r, r, tip);
+    c.FillRect(1, int(cy - r) + 1, int(w - r), int(cy - r) + 2, Mix(body, MakeRgb(1, 1, 1), 0.5f));
+    c.Outline(kDark);
+    return c;
+}
+
+Canvas Rocket(const Rgba& body, const Rgba& nose) {
+    Canvas c(20, 9);
+    c.FillPolygon({{0, 0.5f}, {5, 2.5f}, {5, 6.5f}, {0, 8.5f}}, HexRgb(0x606870));
+    c.FillRect(3, 3, 15, 6, body);
+    c.FillPolygon({{15, 3}, {19.5f, 4.5f}, {15, 6}}, nose);
+    c.FillRect(4, 3, 15, 4, Mix(body, MakeRgb(1, 1, 1), 0.5f));
+    c.Outline(kDark);
+    return c;
+}
+
+Canvas Ball(int size, const Rgba& col, bool fuse) {
+    Canvas c(size + 4, size + 4);
+    float r = size / 2.0f;
+    c.FillCircle(r + 2, r + 2, r, col);
+    c.FillCircle(r + 2 - r * 0.35f, r + 2 - r * 0.35f, r * 0.35f, Mix(col, MakeRgb(1, 1, 1), 0.55f));
+    if (fuse) {
+        c.Line(r + 2, 2, r + 4, 0.5f, 1.2f, HexRgb(0xC0A060));
+        c.FillCircle(r + 4.5f, 1, 1.0f, HexRgb(0xFFE040));
+    }
+    c.Outline(kDark);
+    return c;
+}
+
+Canvas Drill() {
+    Canvas c(20, 10);
+    c.FillRect(0, 2, 8, 8, HexRgb(0xC09020));
+    c.FillPolygon({{8, 1}, {19.5f, 5}, {8, 9}}, HexRgb(0xB0B8C0));
+    for (int i = 0; i < 4; ++i) c.Line(9.0f + i * 2.7f, 1.8f + i * 0.9f, 10.5f + i * 2.7f, 8.2f - i * 0.9f, 0.8f, HexRgb(0x505860));
+    c.Outline(kDark);
+    return c;
+}
+
+Canvas Animal(bool cow) {
+    Canvas c(22, 14);
+    Rgba body = cow ? HexRgb(0xF4F4F0) : HexRgb(0xF4A0B0);
+    c.FillEllipse(10, 7, 8, 5, body);
+    c.FillEllipse(18, 5.5f, 3.5f, 3, body);
+    for (int i = 0; i < 4; ++i) c.FillRect(4 + i * 4, 10, 5 + i * 4, 14, cow ? HexRgb(0x303030) : HexRgb(0xD07080));
+    if (cow) {
+        c.FillEllipse(7, 6, 2.5f, 2, HexRgb(0x202020));
+        c.FillEllipse(12, 8, 2, 1.5f, HexRgb(0x202020));
+        c.FillRect(17, 1, 18, 3, HexRgb(0xE0D0A0));
+    } else {
+        c.FillEllipse(20.5f, 6, 1.5f, 1.5f, HexRgb(0xD07080));
+    }
+    c.FillCircle(19, 4.5f, 0.8f, HexRgb(0x101010));
+    c.Outline(kDark);
+    return c;
+}
+
+// Short beam drawn from the muzzle: a glowing bar.
+Canvas BeamSprite(int w, int h, const Rgba& col) {
+    Canvas c(w, h);
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x) {
+            float d = std::fabs(y + 0.5f - h / 2.0f) / (h / 2.0f);
+            if (d < 1) c.At(x, y) = Mix(MakeRgb(1, 1, 1), col, std::min(1.0f, d * 1.6f));
+        }
+    return c;
+}
+
+// A beam mask: pure black is the beam, white is outside it, the key around.
+Canvas BeamMask(int w, int h) {
+    Canvas c(w, h, MakeRgb(1, 1, 1));
+    for (int y = 1; y < h - 1; ++y)
+        for (int x = 0; x < w; ++x) c.At(x, y) = MakeRgb(0, 0, 0);
+    return c;
+}
+
+Canvas BeamColour(int w, int h, const Rgba& col) {
+    Canvas c(w, h);
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x) {
+            float d = std::fabs(y + 0.5f - h / 2.0f) / (h / 2.0f);
+            c.At(x, y) = Mix(MakeRgb(1, 1, 1), col, d);
+            c.At(x, y).a = 1;
+        }
+    return c;
+}
+
+// Land shapes are copied into the land unkeyed: solid blocks that look like ground works.
+Canvas Wall() {
+    Canvas c(20, 36);
+    for (int y = 0; y < 36; ++y)
+        for (int x = 0; x < 20; ++x) {
+            int row = y / 6, off = (row % 2) * 5;
+            bool mortar = y % 6 == 5 || (x + off) % 10 == 9;
+            float n = Fractal(x * 0.4f, y * 0.4f, 2, 301) * 0.3f;
+            c.At(x, y) = mortar ? HexRgb(0x4A4034) : Scale(HexRgb(0x8A7A64), 0.8f + n);
+            c.At(x, y).a = 1;
+        }
+    return c;
+}
+
+Canvas Bunker() {
+    Canvas c(44, 18);
+    for (int y = 0; y < 18; ++y)
+        for (int x = 0; x < 44; ++x) {
+            float n = Fractal(x * 0.3f, y * 0.3f, 3, 302) * 0.3f;
+            Rgba col = Scale(HexRgb(0x7C7C74), 0.8f + n - y * 0.01f);
+            if (y >= 5 && y < 8 && x > 10 && x < 34) col = HexRgb(0x101010);
+            if (y == 0) col = HexRgb(0xA0A098);
+            col.a = 1;
+            c.At(x, y) = col;
+        }
+    return c;
+}
+
+Canvas Mine() {
+    Canvas c(16, 9);
+    c.FillEllipse(8, 6, 7.5f, 3, HexRgb(0x3A4430));
+    c.FillEllipse(8, 4.5f, 5, 2.5f, HexRgb(0x56603F));
+    c.FillRect(7, 0, 9, 3, HexRgb(0x909890));
+    c.Outline(kDark);
+    return c;
+}
+
+Canvas SentryShot() {
+    Canvas c(14, 12);
+    c.FillRect(3, 3, 11, 9, HexRgb(0x50606C));
+    c.FillRect(11, 5, 14, 7, HexRgb(0x8C949C));
+    c.Line(4, 9, 1, 12, 1.2f, HexRgb(0x3A3E44));
+    c.Line(10, 9, 13, 12, 1.2f, HexRgb(0x3A3E44));
+    c.FillCircle(7, 6, 1.5f, HexRgb(0xFF3020));
+    c.Outline(kDark);
+    return c;
+}
+
+Canvas Sprite(const std::string& name, uint32_t seed) {
+    if (name == "shell.bmp") return Shell(14, 6, HexRgb(0xB08A3A), HexRgb(0x808890));
+    if (name == "cannon.bmp") return Shell(8, 4, HexRgb(0x909090), HexRgb(0xC0C4C8));
+    if (name == "heavy shell.bmp") return Shell(18, 8, HexRgb(0x7A8A3A), HexRgb(0x707880));
+    if (name == "pellet.bmp" || name == "spark.bmp") return Ball(3, name == "spark.bmp" ? HexRgb(0xFFD040) : HexRgb(0xA0A0A0), false);
+    if (name == "bullet.bmp") return Shell(7, 3, HexRgb(0xD0A040), HexRgb(0xD0A040));
+    if (name == "missile.bmp") return Rocket(HexRgb(0xD0D4D8), HexRgb(0xD02820));
+    if (name == "rocket.bmp") return Rocket(HexRgb(0x50703A), HexRgb(0xE0C030));
+    if (name == "mirv.bmp") return Rocket(HexRgb(0x303438), HexRgb(0xFFFFFF));
+    if (name == "bomb.bmp") return Ball(9, HexRgb(0x2A2A30), true);
+    if (name == "big bomb.bmp") return Ball(13, HexRgb(0x3A2A20), true);
+    if (name == "nuke.bmp") return Ball(12, HexRgb(0xE0C020), false);
+    if (name == "canister.bmp") return Shell(12, 7, HexRgb(0x80C030), HexRgb(0x406020));
+    if (name == "bomblet.bmp") return Ball(5, HexRgb(0x505058), false);
+    if (name == "cluster.bmp") return Ball(10, HexRgb(0x7A4A90), false);
+    if (name == "bomber.bmp") return Rocket(HexRgb(0x8A6A4A), HexRgb(0x303030));
+    if (name == "star.bmp") return Ball(8, HexRgb(0xFF60C0), false);
+    if (name == "roller.bmp") return Ball(9, HexRgb(0x6A7078), false);
+    if (name == "heavy roller.bmp") return Ball(13, HexRgb(0x4A5058), false);
+    if (name == "drill.bmp") return Drill();
+    if (name == "mole.bmp") return Animal(false).Scaled(16, 10);
+    if (name == "dirt ball.bmp") return Ball(9, HexRgb(0x7A5A30), false);
+    if (name == "mine.bmp") return Mine();
+    if (name == "sentry.bmp") return SentryShot();
+    if (name == "tracer.bmp") return Ball(3, HexRgb(0xFFFFFF), false);
+    if (name == "cow.bmp") return Animal(true);
+    if (name == "pig.bmp") return Animal(false);
+    if (name == "laser.bmp") return BeamSprite(48, 6, HexRgb(0xFF2020));
+    if (name == "lance.bmp") return BeamSprite(48, 8, HexRgb(0x4080FF));
+    if (name == "wall.bmp") return Wall();
+    if (name == "bunker.bmp") return Bunker();
+    Draws d(seed);
+    return Shell(12, 6, MakeRgb(d.Unit(), d.Unit(), d.Unit()), HexRgb(0x808890));
+}
+
+Rgba TypeColour(const std::string& type) {
+    if (type == "Utility") return HexRgb(0x1E5A8A);
+    if (type == "NUKE" || type == "DOT") return HexRgb(0x3A7020);
+    if (type == "Beam") return HexRgb(0x6A1A5A);
+    if (type == "Organic") return HexRgb(0x8A4A6A);
+    if (type == "Dirt") return HexRgb(0x5A4020);
+    if (type == "Bomb" || type == "Airburst") return HexRgb(0x7A2A18);
+    if (type == "Sentry" || type == "Mine") return HexRgb(0x4A4A20);
+    return HexRgb(0x3A4450);
+}
+
+Canvas ItemSymbol(int ext) {
+    Canvas c(12, 12);
+    Rgba w = HexRgb(0xF0F4F8);
+    switch (ext) {
+    case 7: c.Ring(6, 6, 4, 1.6f, HexRgb(0x80D0FF)); c.FillCircle(6, 6, 1.5f, w); break;
+    case 10: c.FillRect(5, 2, 7, 10, HexRgb(0xFF4040)); c.FillRect(2, 5, 10, 7, HexRgb(0xFF4040)); break;
+    case 11: c.FillPolygon({{2, 2}, {10, 2}, {10, 6}, {6, 10.5f}, {2, 6}}, HexRgb(0xC0C8D0)); break;
+    case 14: c.FillCircle(6, 6, 4.5f, HexRgb(0xFFE040)); c.FillCircle(6, 6, 1.5f, HexRgb(0x202020));
+             for (int i = 0; i < 3; ++i) { float a = i * 2.0944f - 1.5708f; c.Line(6, 6, 6 + std::cos(a) * 4, 6 + std::sin(a) * 4, 1.2f, HexRgb(0x202020)); }
+             break;
+    case 3: c.FillRoundRect(1, 5, 11, 10, 2.5f, HexRgb(0x303030)); for (int i = 0; i < 3; ++i) c.FillCircle(3 + i * 3.0f, 7.5f, 1.1f, HexRgb(0xA0A8B0));
+            c.Line(2, 3, 10, 3, 1.2f, w); c.Line(8, 1.5f, 10, 3, 1.2f, w); break;
+    case 17: c.FillPolygon({{6, 1}, {9.5f, 7}, {6, 11}, {2.5f, 7}}, HexRgb(0xFF8020)); c.FillPolygon({{6, 5}, {7.5f, 8}, {6, 10}, {4.5f, 8}}, HexRgb(0xFFF080)); break;
+    default: c.FillRect(1, 3, 11, 10, HexRgb(0x8A7A64)); c.FillRect(1, 6, 11, 7, HexRgb(0x4A4034)); break;
+    }
+    return c;
+}
+
+Canvas Icon(const WeaponRow& w, const Canvas* sprite) {
+    Canvas c(12, 12);
+    Rgba bg = TypeColour(w.type);
+    for (int y = 0; y < 12; ++y)
+        for (int x = 0; x < 12; ++x) c.At(x, y) = Scale(bg, 1.25f - y * 0.04f);
+    if (w.type == "Utility" && w.extType != 15) {
+        c.Draw(ItemSymbol(w.extType), 0, 0);
+    } else if (sprite) {
+        // The sprite fitted into 10 x 10, tilted up a little the way a shot leaves the barrel.
+        int sw = sprite->Width(), sh = sprite->Height();
+        float k = std::min(10.0f / sw, 10.0f / sh);
+        int tw = std::max(3, int(sw * k)), th = std::max(2, int(sh * k));
+        Canvas small = sprite->Scaled(tw, th);
+        c.Draw(small, (12 - tw) / 2, (12 - th) / 2);
+        int spawn = w.name == "Shotgun" || w.name == "Three Way" ? 3 : 1;
+        for (int i = 1; i < spawn; ++i) c.Draw(small, (12 - tw) / 2 - 2 * i, (12 - th) / 2 + 3 * i - 3);
+    }
+    for (int i = 0; i < 12; ++i) {
+        c.At(i, 0) = Mix(c.At(i, 0), MakeRgb(1, 1, 1), 0.35f);
+        c.At(0, i) = Mix(c.At(0, i), MakeRgb(1, 1, 1), 0.35f);
+        c.At(i, 11) = Scale(c.At(i, 11), 0.5f);
+        c.At(11, i) = Scale(c.At(11, i), 0.5f);
+    }
+    for (int y = 0; y < 12; ++y)
+        for (int x = 0; x < 12; ++x) c.At(x, y).a = 1;
+    return c;
+}
+
+std::string Lower(std::string s) {
+    for (char& ch : s) ch = char(std::tolower(uint8_t(ch)));
+    return s;
+}
+
+}  // namespace
+
+void MakeWeaponPictures(DataSet& out, const std::vector<WeaponRow>& rows) {
+    std::set<std::string> done;
+    uint32_t seed = 500;
+    out.Bmp("weapons\\mine.bmp", Mine(), Keying::Magenta);
+    done.insert("mine.bmp");
+    for (const WeaponRow& w : rows) {
+        Canvas sprite;
+        bool hasSprite = false;
+        if (!w.bitmap.empty()) {
+            sprite = Sprite(w.bitmap, seed++);
+            hasSprite = true;
+            bool land = w.extType == 15;
+            if (done.insert(w.bitmap).second) out.Bmp("weapons\\" + w.bitmap, sprite, land ? Keying::Opaque : Keying::Magenta);
+        }
+        if (!w.rayMask.empty() && done.insert(w.rayMask).second) out.Bmp("weapons\\" + w.rayMask, BeamMask(48, w.extType == 5 ? 8 : 6), Keying::Magenta);
+        if (!w.rayColor.empty() && done.insert(w.rayColor).second)
+            out.Bmp("weapons\\" + w.rayColor, BeamColour(48, 8, w.extType == 5 ? HexRgb(0x4080FF) : HexRgb(0xFF2020)), Keying::Opaque);
+        out.Bmp("icons\\12x12\\" + Lower(w.name) + ".bmp", Icon(w, hasSprite ? &sprite : nullptr), Keying::Opaque);
+    }
+}

@@ -1,0 +1,222 @@
+// makedata: generates every picture, font, sound and tune of the game into a staging folder (and the music into
+// the program's music folder), checks the result against the manifest and the tables, and can draw a contact
+// sheet of every picture.
+//   makedata --data <data folder> --out <stage folder> --music <music folder> [--fonts <ttf folder>]
+//            [--contact-sheet <file.png|file.bmp>] [--only <name prefix>]
+#include "Art.h"
+#include "DataSet.h"
+#include "FontMaker.h"
+#include "MusicMaker.h"
+#include "SoundMaker.h"
+#include "Tables.h"
+
+#include <png.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <cstring>
+#include <set>
+#include <string>
+
+namespace {
+
+bool WritePng(const std::string& path, int w, int h, const std::vector<uint8_t>& rgb) {
+    FILE* f = std::fopen(path.c_str(), "wb");
+    if (!f) return false;
+    png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
+    png_infop info = png ? png_create_info_struct(png) : nullptr;
+    if (!png || !info || setjmp(png_jmpbuf(png))) {
+        png_destroy_write_struct(&png, &info);
+        std::fclose(f);
+        return false;
+    }
+    png_init_io(png, f);
+    png_set_IHDR(png, info, png_uint_32(w), png_uint_32(h), 8, PNG_COLOR_TYPE_RGB, PNG_INTERLACE_NONE,
+                 PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
+    png_write_info(png, info);
+    for (int y = 0; y < h; ++y) png_write_row(png, const_cast<png_bytep>(&rgb[size_t(y) * w * 3]));
+    png_write_end(png, nullptr);
+    png_destroy_write_struct(&png, &info);
+    return std::fclose(f) == 0;
+}
+
+// Every picture scaled up (small ones by whole factors, big ones down to fit), keyed parts on a checkerboard,
+// with its name below, packed in rows.
+bool ContactSheet(const DataSet& set, FontMaker& fonts, const std::string& path, const std::string& only) {
+    const int sheetW = 2400, pad = 10, labelH = 14;
+    struct Placed {
+        const SheetEntry* e;
+        int x, y, w, h, scale10;
+    };
+    std::vector<Placed> placed;
+    int x = pad, y = pad, rowH = 0;
+    for (const SheetEntry& e : set.Sheet()) {
+        if (!only.empty() && e.name.compare(0, only.size(), only) != 0) continue;
+        int scale10 = 10;
+        int longest = std::max(e.width, e.height);
+        if (e.width > 1200) scale10 = 10 * 1200 / e.width;  // font strips
+        else if (longest <= 16) scale10 = 60;
+        else if (longest <= 40) scale10 = 40;
+        else if (longest <= 90) scale10 = 30;
+        else if (longest <= 200) scale10 = 20;
+        else if (longest > 520) scale10 = 10 * 520 / longest;
+        if (e.name.rfind("fonts\\", 0) == 0) scale10 = std::max(scale10, 20);
+        int w = e.width * scale10 / 10, h = e.height * scale10 / 10;
+        if (e.name.rfind("fonts\\", 0) == 0 && w > sheetW - 2 * pad) {
+            // Long strips are wrapped into several bands.
+            int bands = (w + sheetW - 2 * pad - 1) / (sheetW - 2 * pad);
+            h = h * bands + (bands - 1) * 4;
+            w = sheetW - 2 * pad;
+        }
+        if (x + w > sheetW - pad) {
+            x = pad;
+            y += rowH + labelH + pad;
+            rowH = 0;
+        }
+        placed.push_back({&e, x, y, w, h, scale10});
+        x += std::max(w, 80) + pad;
+        rowH = std::max(rowH, h);
+    }
+    int sheetH = y + rowH + labelH + pad;
+    std::vector<uint8_t> rgb(size_t(sheetW) * sheetH * 3, 40);
+    auto put = [&](int px, int py, uint8_t r, uint8_t g, uint8_t b) {
+        if (px < 0 || py < 0 || px >= sheetW || py >= sheetH) return;
+        uint8_t* p = &rgb[(size_t(py) * sheetW + px) * 3];
+        p[0] = r, p[1] = g, p[2] = b;
+    };
+    for (const Placed& p : placed) {
+        const SheetEntry& e = *p.e;
+        bool font = e.name.rfind("fonts\\", 0) == 0;
+        int bandW = sheetW - 2 * pad;
+        int srcBandW = font ? bandW * 10 / p.scale10 : e.width;
+        int bands = font ? (e.width + srcBandW - 1) / srcBandW : 1;
+        int bandH = e.height * p.scale10 / 10;
+        for (int band = 0; band < bands; ++band)
+            for (int yy = 0; yy < bandH; ++yy)
+                for (int xx = 0; xx < (font ? bandW : p.w); ++xx) {
+                    int sx = font ? band * srcBandW + xx * 10 / p.scale10 : xx * e.width / p.w;
+                    int sy = font ? yy * 10 / p.scale10 : yy * e.height / p.h;
+                    if (sx >= e.width || sy >= e.height) continue;
+                    const uint8_t* s = &e.rgb[(size_t(sy) * e.width + sx) * 3];
+                    int ox = p.x + xx, oy = p.y + band * (bandH + 4) + yy;
+                    bool key = e.keyed && s[0] == 255 && s[1] == 0 && s[2] == 255;
+                    if (key) {
+                        uint8_t c = ((ox / 8 + oy / 8) & 1) ? 70 : 100;
+                        put(ox, oy, c, c, uint8_t(c + 10));
+                    } else {
+                        put(ox, oy, s[0], s[1], s[2]);
+                    }
+                }
+        std::vector<uint8_t> cov;
+        int lw = 0, lh = 0;
+        fonts.RenderLine(e.name.c_str(), 11, cov, lw, lh);
+        for (int yy = 0; yy < lh; ++yy)
+            for (int xx = 0; xx < lw; ++xx) {
+                uint8_t c = cov[size_t(yy) * lw + xx];
+                if (c) put(p.x + xx, p.y + p.h + 1 + yy, uint8_t(40 + c * 200 / 255), uint8_t(40 + c * 210 / 255), uint8_t(40 + c * 180 / 255));
+            }
+    }
+    if (path.size() > 4 && path.compare(path.size() - 4, 4, ".bmp") == 0) {
+        DataSet tmp("");
+        FILE* test = std::fopen(path.c_str(), "wb");
+        if (!test) return false;
+        std::fclose(test);
+        // Reuse the BMP writer through a data set rooted at the sheet's folder.
+        size_t slash = path.find_last_of('/');
+        DataSet one(slash == std::string::npos ? "." : path.substr(0, slash));
+        return one.BmpRgb(slash == std::string::npos ? path : path.substr(slash + 1), sheetW, sheetH, rgb, false);
+    }
+    return WritePng(path, sheetW, sheetH, rgb);
+}
+
+std::string Arg(int argc, char** argv, const char* key, const char* fallback) {
+    for (int i = 1; i + 1 < argc; ++i)
+        if (std::strcmp(argv[i], key) == 0) return argv[i + 1];
+    return fallback;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    std::string dataDir = Arg(argc, argv, "--data", "data");
+    std::string manifestPath = Arg(argc, argv, "--manifest", (dataDir + "/../tools/makedata/manifest.txt").c_str());
+    std::string outDir = Arg(argc, argv, "--out", "stage");
+    std::string musicDir = Arg(argc, argv, "--music", "music");
+    std::string fontDir = Arg(argc, argv, "--fonts", "/usr/share/fonts/truetype/dejavu");
+    std::string sheet = Arg(argc, argv, "--contact-sheet", "");
+    std::string only = Arg(argc, argv, "--only", "");
+    SetTextFontFolder(fontDir);
+
+    std::string weaponsText, landText;
+    std::vector<WeaponRow> weapons;
+    if (!ReadFile(dataDir + "/weapons.txt", weaponsText) || !ReadWeaponRows(weaponsText, weapons)) {
+        std::fprintf(stderr, "makedata: cannot read the weapon table in %s/weapons.txt\n", dataDir.c_str());
+        return 1;
+    }
+    if (!ReadFile(dataDir + "/land.txt", landText)) {
+        std::fprintf(stderr, "makedata: cannot read %s/land.txt\n", dataDir.c_str());
+        return 1;
+    }
+    std::vector<ManifestEntry> manifest;
+    if (!ReadManifest(manifestPath, manifest)) {
+        std::fprintf(stderr, "makedata: cannot read %s\n", manifestPath.c_str());
+        return 1;
+    }
+
+    DataSet out(outDir), music(musicDir);
+    FontMaker fonts(fontDir);
+    if (!fonts.Ok()) {
+        std::fprintf(stderr, "makedata: FreeType did not start\n");
+        return 1;
+    }
+    for (int i = 0; i < kFontStyleCount; ++i)
+        if (!fonts.Make(out, kFontStyles[i])) return 1;
+    MakeHudPictures(out);
+    MakeGuiPictures(out);
+    MakePanelPictures(out);
+    MakeLogoPictures(out);
+    MakeTankPictures(out);
+    MakeEffectPictures(out);
+    MakeSkyPictures(out);
+    std::vector<std::string> backgrounds = {"bg\\08.jpg", "bg\\18.jpg", "bg\\20.jpg", "bg\\15.jpg"};
+    MakeLandPictures(out, LandLayers(landText, backgrounds));
+    MakeWeaponPictures(out, weapons);
+
+    std::set<std::string> sounds(kSoundNames, kSoundNames + kSoundNameCount);
+    for (const WeaponRow& w : weapons) {
+        if (!w.soundFire.empty()) sounds.insert(w.soundFire);
+        if (!w.soundHit.empty()) sounds.insert(w.soundHit);
+    }
+    for (const std::string& s : sounds) MakeSound(out, s);
+    for (int i = 0; i < kMusicNameCount; ++i) MakeMusic(music, kMusicNames[i]);
+    if (out.Failed() || music.Failed()) return 1;
+
+    // Every name the game loads must now exist (the hand-written tables are copied beside by the build).
+    std::set<std::string> made(out.Written().begin(), out.Written().end());
+    std::set<std::string> madeMusic(music.Written().begin(), music.Written().end());
+    int missing = 0;
+    for (const ManifestEntry& e : manifest) {
+        bool table = e.name.size() > 4 && e.name.compare(e.name.size() - 4, 4, ".txt") == 0;
+        bool ok = table || (e.where == "music" ? madeMusic.count(e.name) : made.count(e.name));
+        if (!ok) {
+            std::fprintf(stderr, "makedata: nothing generated for %s\n", e.name.c_str());
+            ++missing;
+        }
+    }
+    for (const WeaponRow& w : weapons) {
+        std::string paths[] = {w.expBitmap, w.flareBmp.empty() ? "" : "flares\\" + w.flareBmp};
+        for (const std::string& p : paths)
+            if (!p.empty() && !made.count(p)) {
+                std::fprintf(stderr, "makedata: weapon %s names %s, which is not generated\n", w.name.c_str(), p.c_str());
+                ++missing;
+            }
+    }
+    if (missing) return 1;
+    if (!sheet.empty() && !ContactSheet(out, fonts, sheet, only)) {
+        std::fprintf(stderr, "makedata: cannot write the contact sheet %s\n", sheet.c_str());
+        return 1;
+    }
+    std::printf("makedata: %zu files in %s, %zu modules in %s\n", out.Written().size(), outDir.c_str(),
+                music.Written().size(), musicDir.c_str());
+    return 0;
+}
