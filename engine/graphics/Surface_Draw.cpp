@@ -47,6 +47,37 @@ void StepLine(int x0, int y0, int x1, int y1, Plot plot) {
   }
 }
 
+// The rectangle rule of frames and fills: nothing unless it overlaps the clip rectangle, then cut to it.
+bool CutToClip(const Surface& s, int* x0, int* y0, int* x1, int* y1) {
+  if (!(*x0 < s.m_clipX1 && *y0 < s.m_clipY1 && *x1 > s.m_clipX0 && *y1 > s.m_clipY0)) return false;
+  if (*x0 < s.m_clipX0) *x0 = s.m_clipX0;
+  if (*y0 < s.m_clipY0) *y0 = s.m_clipY0;
+  if (*x1 > s.m_clipX1) *x1 = s.m_clipX1;
+  if (*y1 > s.m_clipY1) *y1 = s.m_clipY1;
+  return true;
+}
+
+// Midpoint circle stepping of radius r: step(x, y, yDecreases) for x = 0, 1, ... while x <= y, yDecreases telling
+// that y drops by one after this step.
+template <typename Step>
+void MidpointCircle(int r, Step step) {
+  int x = 0, y = r, e = 1 - r, dE = 3, dSE = 5 - 2 * r;
+  while (x <= y) {
+    step(x, y, e >= 0);
+    ++x;
+    if (e >= 0) {
+      e += dSE;
+      --y;
+      dE += 2;
+      dSE += 4;
+    } else {
+      e += dE;
+      dE += 2;
+      dSE += 2;
+    }
+  }
+}
+
 // The eight neighbours in the order every neighbour pass visits them.
 const int kNeighbourX[8] = {1, 1, 1, 0, -1, -1, -1, 0};
 const int kNeighbourY[8] = {-1, 0, 1, 1, 1, 0, -1, -1};
@@ -88,11 +119,7 @@ void Surface::ThickLine(int x0, int y0, int x1, int y1, uint16_t colour) {
 }
 
 void Surface::FrameRect(int x0, int y0, int x1, int y1, uint16_t colour, uint8_t alpha) {
-  if (!(x0 < m_clipX1 && y0 < m_clipY1 && x1 > m_clipX0 && y1 > m_clipY0)) return;
-  if (x0 < m_clipX0) x0 = m_clipX0;
-  if (y0 < m_clipY0) y0 = m_clipY0;
-  if (x1 > m_clipX1) x1 = m_clipX1;
-  if (y1 > m_clipY1) y1 = m_clipY1;
+  if (!CutToClip(*this, &x0, &y0, &x1, &y1)) return;
   if (x1 - x0 <= 0) return;
   HLine(y0, x0, x1, colour, alpha);
   HLine(y1 - 1, x0, x1, colour, alpha);
@@ -101,11 +128,7 @@ void Surface::FrameRect(int x0, int y0, int x1, int y1, uint16_t colour, uint8_t
 }
 
 void Surface::FillRect(int x0, int y0, int x1, int y1, uint16_t colour, uint8_t alpha) {
-  if (!(x0 < m_clipX1 && y0 < m_clipY1 && x1 > m_clipX0 && y1 > m_clipY0)) return;
-  if (x0 < m_clipX0) x0 = m_clipX0;
-  if (y0 < m_clipY0) y0 = m_clipY0;
-  if (x1 > m_clipX1) x1 = m_clipX1;
-  if (y1 > m_clipY1) y1 = m_clipY1;
+  if (!CutToClip(*this, &x0, &y0, &x1, &y1)) return;
   if (x1 - x0 <= 0 || y1 - y0 <= 0) return;
   if (alpha == 255 && x0 == 0 && x1 == m_width) {
     // Whole rows are one block.
@@ -121,11 +144,7 @@ void Surface::FillRect(int x0, int y0, int x1, int y1, uint16_t colour, uint8_t 
 }
 
 void Surface::FillRectOp(int x0, int y0, int x1, int y1, uint16_t colour, int op) {
-  if (!(x0 < m_clipX1 && y0 < m_clipY1 && x1 > m_clipX0 && y1 > m_clipY0)) return;
-  if (x0 < m_clipX0) x0 = m_clipX0;
-  if (y0 < m_clipY0) y0 = m_clipY0;
-  if (x1 > m_clipX1) x1 = m_clipX1;
-  if (y1 > m_clipY1) y1 = m_clipY1;
+  if (!CutToClip(*this, &x0, &y0, &x1, &y1)) return;
   const int n = x1 - x0;
   if (n <= 0) return;
   for (int y = y0; y < y1; ++y) {
@@ -187,8 +206,7 @@ void Surface::Circle(int cx, int cy, int r, uint16_t colour, uint8_t alpha) {
     else
       PutPixelAlpha(px, py, colour, alpha);
   };
-  int x = 0, y = r, e = 1 - r, dE = 3, dSE = 5 - 2 * r;
-  while (x <= y) {
+  MidpointCircle(r, [&](int x, int y, bool) {
     plot(cx + x, cy + y);
     if (x != 0) plot(cx - x, cy + y);
     if (y != 0) plot(cx + x, cy - y);
@@ -199,18 +217,7 @@ void Surface::Circle(int cx, int cy, int r, uint16_t colour, uint8_t alpha) {
       if (y != 0) plot(cx - y, cy + x);
       if (x != 0 && y != 0) plot(cx - y, cy - x);
     }
-    ++x;
-    if (e >= 0) {
-      e += dSE;
-      --y;
-      dE += 2;
-      dSE += 4;
-    } else {
-      e += dE;
-      dE += 2;
-      dSE += 2;
-    }
-  }
+  });
 }
 
 void Surface::CircleAlpha(int cx, int cy, int r, uint16_t colour, uint8_t alpha) {
@@ -238,26 +245,14 @@ void Surface::CircleAlpha(int cx, int cy, int r, uint16_t colour, uint8_t alpha)
 
 void Surface::FillCircle(int cx, int cy, int r, uint16_t colour, uint8_t alpha) {
   // Each row of the disc is drawn exactly once, so blending never doubles up.
-  int x = 0, y = r, e = 1 - r, dE = 3, dSE = 5 - 2 * r;
-  while (x <= y) {
+  MidpointCircle(r, [&](int x, int y, bool yDecreases) {
     HLine(cy - x, cx - y, cx + y + 1, colour, alpha);
     if (x != 0) HLine(cy + x, cx - y, cx + y + 1, colour, alpha);
-    if (e >= 0 && x != y) {
+    if (yDecreases && x != y) {
       HLine(cy - y, cx - x, cx + x + 1, colour, alpha);
       if (y != 0) HLine(cy + y, cx - x, cx + x + 1, colour, alpha);
     }
-    ++x;
-    if (e >= 0) {
-      e += dSE;
-      --y;
-      dE += 2;
-      dSE += 4;
-    } else {
-      e += dE;
-      dE += 2;
-      dSE += 2;
-    }
-  }
+  });
 }
 
 void Surface::SpreadColourAt(int x, int y, uint16_t marker, uint16_t a, uint16_t b) {

@@ -129,32 +129,22 @@ void ScanQuad(const RasterVertex v[4], const ScanBounds& clip, DrawRow drawRow) 
   int row = v[top].row;
   bool last = false;
   for (;;) {
-    if (leftRows == 0) {
-      const int p = (leftV + 3) & 3;
-      const int rows = v[p].row - v[leftV].row;
-      if (rows < 0) return;
-      left.Init(v[leftV], v[p]);
-      leftFirst = v[leftV].row;
-      leftV = p;
-      leftRows = rows;
-      if (p == rightV)
+    // Each chain takes its next edge when the current one is used up; the walk ends where an edge would go up.
+    auto nextEdge = [&](RasterEdge& edge, int& current, int& rows, int& first, int step, int other) {
+      const int next = (current + step) & 3;
+      rows = v[next].row - v[current].row;
+      if (rows < 0) return false;
+      edge.Init(v[current], v[next]);
+      first = v[current].row;
+      current = next;
+      if (next == other)
         last = true;
       else if (last)
-        return;
-    }
-    if (rightRows == 0) {
-      const int n = (rightV + 1) & 3;
-      const int rows = v[n].row - v[rightV].row;
-      if (rows < 0) return;
-      right.Init(v[rightV], v[n]);
-      rightFirst = v[rightV].row;
-      rightV = n;
-      rightRows = rows;
-      if (n == leftV)
-        last = true;
-      else if (last)
-        return;
-    }
+        return false;
+      return true;
+    };
+    if (leftRows == 0 && !nextEdge(left, leftV, leftRows, leftFirst, 3, rightV)) return;
+    if (rightRows == 0 && !nextEdge(right, rightV, rightRows, rightFirst, 1, leftV)) return;
     int count = leftRows < rightRows ? leftRows : rightRows;
     leftRows -= count;
     rightRows -= count;
