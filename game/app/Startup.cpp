@@ -11,6 +11,7 @@
 #include "engine/platform/PlatformHelpers.h"
 #include "engine/platform/SystemInfo.h"
 #include "game/app/Game.h"
+#include "game/app/HighScoreTable.h"
 #include "host/Clock.h"
 #include "host/HostFiles.h"
 #include "host/Device.h"
@@ -23,6 +24,7 @@ const char kWindowClass[] = "Kabolter WndCls";
 // The platform type of the keypad devices, which have no touch screen.
 const char kNoTouchPlatform[] = "SmartPhone";
 const double kRequiredMegabytes = 5.0;
+const int kHighScoreEntries = 8;
 
 } // namespace
 
@@ -36,6 +38,13 @@ void DeleteNamedFile(const char* path) {
 // ---------------------------------------------------------------------------------------------------------------
 // Game::PreCreateWindow: everything that must happen before a window exists. E_FAIL ends the program.
 host::HRESULT Game::PreCreateWindow() {
+  // The top lists keep 8 entries. This is done here rather than in the constructor: g_game is not built after the
+  // tables in every link, and here nothing has read them yet.
+  g_highScores.SetMaxCount(kHighScoreEntries);
+  g_highScores.Trim();
+  g_highKills.SetMaxCount(kHighScoreEntries);
+  g_highKills.Trim();
+
   host::HWND previous = host::FindWindow(kWindowClass, kGameName);
   if (previous) {
     // The log has no path yet, so this line goes nowhere; the first instance's log stays untouched.
@@ -206,6 +215,8 @@ host::HRESULT Game::ExitInstance() {
   enet_deinitialize();
   g_log.SetBuffering(false);
   Shutdown();
+  // The world goes while the caches and the log it may still touch exist; the destructor runs after them.
+  DeleteWorldObjects();
   printf("ExitInstance\n");
   return 0;
 }

@@ -11,6 +11,7 @@
 #include <string>
 
 #include "game/app/Game.h"
+#include "game/app/HighScoreTable.h"
 #include "host/HostFiles.h"
 #include "host/Host.h"
 #include "host/Window.h"
@@ -127,12 +128,16 @@ TEST_F(Startup, FailedStartWritesTheLogAndLeavesTheSettingsAlone) {
 
 TEST_F(Startup, StartWithDataFileGoesOn) {
   WriteAll(folder + "data.pak", "pak");
+  for (int i = 0; i < 10; ++i) g_highScores.Insert("Rex", 100 - i);
   EXPECT_EQ(game->PreCreateWindow(), host::S_OK);
   EXPECT_EQ(game->Params().flags & AppUseGapi, (uint32_t)AppUseGapi);
   EXPECT_EQ(game->Params().gdiBitsPerPixel, 16u);
   EXPECT_EQ(game->Params().displayMode, (uint32_t)DisplayMode16);
   EXPECT_STREQ(game->Params().title, "Kabolter");
   EXPECT_TRUE(g_log.IsBuffering());   // held until the deferred initialisation ends
+  EXPECT_EQ(g_highScores.m_maxCount, 8);
+  EXPECT_EQ(g_highKills.m_maxCount, 8);
+  EXPECT_EQ(g_highScores.Count(), 8);
   g_log.SetBuffering(false);
   std::string log = ReadAll(folder + "log.txt");
   EXPECT_NE(log.find("Using default settings.\n"), std::string::npos) << log;
