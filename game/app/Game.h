@@ -11,6 +11,7 @@
 #include "engine/platform/Application.h"
 #include "engine/platform/HighResTimer.h"
 #include "engine/platform/Serializable.h"
+#include "engine/gui/ControlMap.h"
 
 struct _ENetHost;
 struct _ENetPeer;
@@ -21,7 +22,22 @@ class Shot;
 class WeaponDef;
 class ParticleEffect;
 class ShockWave;
+class BitmapFont;
+struct VolleyEntry;
 // ---- end battle world types ----
+#include "engine/core/Vector2.h"
+#include "game/world/FloatingNumbers.h"
+#include "game/world/Landscape.h"
+// -- effects, camera, crates, flow (world2)
+#include "game/world/BurstSystem.h"
+#include "game/world/BattleEndText.h"
+#include "game/world/Crate.h"
+#include "game/world/FlareSystem.h"
+#include "game/world/LandscapeEntry.h"
+#include "game/world/SmokeSystem.h"
+#include "game/world/TrailSystem.h"
+#include "game/world/Weather.h"
+// -- end world2
 
 // The page and mode of the game; changed only through Game::SetState. 3, 6 and 18 are not used.
 enum GameState {
@@ -192,6 +208,202 @@ public:
   float m_startCountdown = 0.0f;
   uint8_t m_movingSound = 0;
   float m_turnTimer = 0.0f;
+  // Battle world operations: weapons (Weapons.cpp), shots and impact (ShotUpdate.cpp), damage (Damage.cpp),
+  // turns (TurnCycle.cpp), match set-up (MatchSetup.cpp), the frame (BattleFrame.cpp), wind (Wind.cpp).
+  int ParseWeaponDefinitions(char* text);      // the tables of a loaded "weapons.txt"; 0 or a negative code
+  int ReadNamedTable(char* text, const char* tableName, char** blockStart, char** blockEnd, StringArray* lines,
+                     StringArray* columns);
+  void BuildEnabledWeaponList(const GrowArray<WeaponDef*>& all, GrowArray<WeaponDef*>* enabled);
+  WeaponDef* FindWeaponByName(const char* name) const;
+  WeaponDef* FindWeaponByIndex(int index) const;
+  bool LoadWeaponBitmaps();
+  Surface* LoadWeaponIcon(WeaponDef* weapon, int size);
+  void UpdateShots(float dt);
+  void UpdateVolleys(float dt, Tank* tank, GrowArray<Shot*>& shots);
+  void Crater(int x, int y, float radius, float crackle, float debris, bool keepCrates);
+  void Impact(Shot* shot, float kickScale);
+  void CreditDamage(Tank* attacker, Tank* target, int points);
+  void FalloutTick(float dt);
+  int UseItem(Tank* tank, WeaponDef* weapon, bool launchNow);
+  void UpdateTurn(float dt);
+  Shot* LaunchWeapon(Tank* tank, WeaponDef* weapon);
+  void NextTurn();
+  void MissedTurn(Tank* tank);
+  void ConsumeSelected();
+  void AutoScrollTarget(Tank* tank);
+  void Say(const StringArray& phrases, int chancePercent, Tank* tank);
+  void AddPlayers();
+  Tank* CreateTank(int team, int level, const char* name, const char* model, uint32_t id);
+  Tank* CreateTankFromBitmaps(int team, int level, const char* name, const char* model, uint32_t id,
+                              const Surface* body, const Surface* turret, Surface* wreck);
+  void ResetMatch();
+  void StartRound();
+  void PlaceTanks();
+  void ShuffleTanks();
+  void PrepareInventories();
+  void ShareTeamInventory(Tank* tank);
+  int FreeTeamNumber() const;
+  bool IsTankIdUsed(uint32_t id) const;
+  const char* BotName();
+  void DefaultTankName(Tank* tank);
+  void TintSurface(Surface* surface, float hue, float saturation);
+  void RefreshWeaponSelector();
+  void PreloadSounds();
+  void BattleFrame(float realDt);
+  void DrawDustParticles(Surface& screen, int vx, int vy);
+  void StopSoundByName(const char* name);
+  void ChangeWind(bool gust, float dt);
+  void UpdateWind(float dt);
+  Tank* CurrentTank() const;
+  static uint16_t TeamColour(int team);
+  // -- calls from the battle simulation into systems other issues build. Declared here only (do not redeclare);
+  // each has a weak empty body in game/world/WorldHooks.cpp that the owning issue replaces with a strong
+  // definition in its own file.
+  void ShotExhaust(float dt, Shot* shot, WeaponDef* weapon);                       // particles
+  void StartExplosionVisuals(const Vector2& point, WeaponDef* weapon);             // effects
+  void ShowDamageNumber(float x, float y, int value);                              // effects
+  void FireBeam(Shot* shot, Surface* mask, int x, int y, float pivotX, float pivotY, float angle, float scale,
+                bool repeat);                                                      // beams
+  void LayMine(int x, int y, int weaponIndex);                                     // crates
+  void DropCrate();                                                                // crates
+  int CountFieldCrates();                                                          // crates that are not mines
+  void RemoveCratesInBlast(int x, int y, float radius);                            // crates (server sends event 2)
+  void UpdateCrates(float dt);                                                     // crates
+  void AddCraterSmoke(int x, int y, float rate, float life);                       // SmokeSystem::AddSource
+  void EmitMuzzleFlare(Tank* tank);                                                // "flares\04.bmp" at the muzzle
+  void EmitMuzzleSmoke(Tank* tank, float amount);                                  // SmokeSystem::AddPuffs
+  void UpdateCamera(float dt);                                                     // camera
+  void FollowShots();                                                              // camera
+  void DrawLand();                                                                 // land section, drawing part
+  void DrawVictoryFlags();                                                         // flags section
+  void UpdateWeatherSection(float gameDt);                                         // weather section
+  void UpdateBattleParticles(float gameDt);                                        // particles, trails, smoke
+  void UpdateExplosionEffects(float gameDt);                                       // flares and shock waves
+  void UpdateBattleFlow(float realDt, float gameDt);                               // battle flow
+  int CountLivingHumans();                                                         // battle flow team query
+  bool SetupLandscape(int background, bool keepSeed);                              // land set-up
+  void ShapeTitleLand();                                                           // land set-up
+  void SetupWeatherParticles();                                                    // land set-up
+  bool JetFlight(float dt, Tank* tank, Vector2* acceleration, bool* jetting);      // tank movement
+  int MoveTank(Tank* tank, float distance);                                        // tank movement
+  void DrawShotArrows();                                                           // overlays
+  void DrawBattleOverlays();                                                       // minimap, scoreboard, aim
+  void ShowHelpTips();                                                             // help pop-ups
+  void UpdateSpeechBalloons();                                                     // world pop-ups
+  void ShowSpeech(Tank* tank, const String& text);                                 // world pop-ups
+  void ListWeaponSelector(Tank* tank);                                             // the HUD's weapon list
+  void ClearWorldPopups();                                                         // world pop-ups
+  void ClearBattleParticles();                                                     // every particle system
+  bool RosterPlayer(int index, String* name, String* model);                       // Game::m_players entry
+  void PreloadWorldSound(const char* name);                                        // PlaySound, preload mode
+  void AiTurn();                                                                   // computer player
+  bool AiRelocate();                                                               // computer player
+  void AutoBuy(Tank* tank);                                                        // computer shopping
+  bool PredictLanding(Tank* tank, Vector2* point);                                 // computer player's simulation
+  void WorldSound(const char* name, bool loop);                                    // Game::PlaySound
+  void StopWorldSound(const char* name);
+  Surface* WorldImage(const char* path);                                           // Game::AcquireImage
+  void NetFireShot(Tank* tank, WeaponDef* weapon);                                 // network: PacketFireShot
+  void NetTurnUpdate();                                                            // network: land, settings, tanks
+  void NetSendTank(Tank* tank);                                                    // network: PacketUpdatePlayer
+  void NetSendSettings();                                                          // network: PacketUpdateSettings
+  void NetSendFire(Tank* tank);                                                    // network: ServerFire
+  void NetAnnounce(const char* text);                                              // Game::Announce
+  void NetRetireTeam(Tank* tank);                                                  // Game::RetireTeam
+
+  Landscape m_landscape;
+  FloatingNumbers m_floatingNumbers;
+  Vector2 m_wind;
+  Vector2 m_gustVelocity;
+  float m_gustTimer = 0.0f;
+  int32_t m_shotPhase = 0;                     // ShotPhase
+  int32_t m_fireStage = 0;
+  float m_fireTimer = 0.0f;
+  Tank* m_firingTank = nullptr;
+  float m_resolveTime = 0.0f;
+  int32_t m_roundNumber = 1;
+  int32_t m_battleNumber = 1;
+  uint8_t m_impactSeen = 0;
+  int32_t m_movedThisTurn = 0;
+  uint16_t m_jetKeys = 0;
+  Vector2 m_cameraFollow;
+  Vector2 m_predictedImpact;
+  uint8_t m_battleOver = 0;
+  float m_battleOverTime = 0.0f;
+  float m_falloutClock = 0.0f;
+  float m_tauntTimer = 0.0f;
+  uint8_t m_manualScroll = 0;
+  float m_viewX = 0.0f;
+  float m_viewY = 0.0f;
+  float m_landScale = 1.0f;
+  uint16_t m_serverLandWidth = 0;
+  uint16_t m_serverLandHeight = 0;
+  uint8_t m_weatherSnow = 0;
+  uint8_t m_weatherRain = 0;
+  int32_t m_botNameIndex = 0;
+  // -- effects, camera, crates, flow (world2)
+  // Camera (Camera.cpp).
+  bool AnyTankDriving();
+  // Tank movement (TankMovement.cpp).
+  bool KeyHeldForAction(int action) const;
+  // Beams (Beams.cpp).
+  void BeamDamage(GrowArray<Tank*>& hitList, Shot* shot, int ax, int ay, int bx, int by, int halfWidth);
+  // Effects (Effects.cpp).
+  void UpdateShockWaves(ShockWave* wave, float dt);
+  void DrawShockWave(ShockWave* wave, Surface& target, const Surface& copy, int viewX, int viewY);
+  void DrawVictoryFlag(int x, int y, uint16_t colour, int index);
+  void Fireworks(float dt);
+  void BitmapBurst(ParticleSystem& system, const Surface& picture, int x, int y, float minSpeed, float maxSpeed,
+                   float life);
+  void DestroyTank(Tank* tank);
+  void DestroyLosers();
+  // Crates and mines (Crates.cpp).
+  void BlastTank(const Vector2& position, Tank* tank, WeaponDef* weapon);
+  int CountCrates();
+  void DrawCrates(Surface& target, int viewX, int viewY);
+  // Battle flow, outcome and team queries (BattleFlow.cpp).
+  void FinishBattle();
+  void DrawBattleEnd(Surface& surface, float gameSeconds);
+  Tank* RoundWinner();
+  Tank* DeathmatchWinner();
+  bool AllTeamsTied();
+  bool AllTanksComputer();
+  bool LocalSideWon();
+  void RecordHighScores();
+  void CollectTeams(GrowArray<int32_t>& teams);
+  int CountLiveTeams();
+  int TeamPoints(int team);
+  int TeamTankCount(int team);
+  int TeamKills(int team);
+  float TeamLifePercent(int team);
+  void TeamStats(int team, int* shots, int* hits, float* damage, int* tanks, int* kills, int* deaths);
+  Tank* FirstTankOfTeam(int team);
+  int CountHumans();
+  Tank* FirstHumanTank();
+  Tank* FirstComputerTank();
+  void KillDeadTanks();                        // death match: health 0 becomes a death, kills and an explosion
+  void BattleEndTexts(BattleEndText* out);     // the end screen's heading, winner line and hint pair
+  void AdvanceBattle(bool force);              // next battle or leave (the HUD's; a stand-in until it exists)
+
+  TrailSystem m_trails;
+  FlareSystem m_flares;
+  ParticleSystem m_particles;
+  BurstSystem m_bursts;
+  SmokeSystem m_smoke;
+  Weather m_weather;
+  GrowArray<Crate> m_crateList;
+  GrowArray<LandscapeEntry> m_landscapes;
+  Surface m_beamStamp;                         // scratch square of the beam weapons
+  float m_viewTargetX = 0.0f;
+  float m_viewTargetY = 0.0f;
+  float m_scrollSpeed = 50.0f;                 // land pixels per game second
+  float m_fireworksTimer = 0.0f;
+  uint8_t m_fireworksArmed = 0;                // the timer was given its first value
+  int32_t m_fireworksLaunched = 0;
+  int32_t m_fireworksCount = 0;
+  float m_nextFireworkTime = 0.0f;
+  BattleEndText m_endText;                     // what the end screen says, decided every frame after the end
+  // -- end world2
   // ---- end battle world ----
 
   // ======== fields ========
@@ -216,7 +428,9 @@ public:
   HighResTimer m_attractTimer;
   // BitmapFont m_fonts[9] (font 0 to 8), ListBox m_weaponSelector, MunitionsPicker m_munitionsPicker,
   // FloatingNumbers m_floatingNumbers, PopupMessages m_helpPopups, m_depotPopups, m_worldPopups, TrailSystem
-  // m_trails, FlareSystem m_flares, PropertyList m_players and ControlMap m_controls come here with their classes.
+  // m_trails, FlareSystem m_flares (both in the battle world block) and PropertyList m_players come here with
+  // their classes.
+  ControlMap m_controls;                       // the actions and their keys; its record is "controls.dat"
   int32_t m_keyRecord[7] = {-1, 0, 0, 0, 0, 0, 0}; // key handling state of the input dispatch
   // The crate list m_crateList comes here with the crates.
   StringArray m_tankModels;

@@ -1,0 +1,144 @@
+// Game::BattleFrame: the whole per-frame work of a battle in its fixed order: game time, camera, land, flags,
+// weather, crates, tanks, sounds, fallout, particles, tips, taunts, the 20 simulation substeps, the turn, the
+// explosion effects, the wind, the overlays and the battle flow. Drawing is skipped with drawing switched off;
+// nothing the simulation reads is changed by drawing, so a battle runs the same either way.
+#include "engine/core/Random.h"
+#include "game/app/Game.h"
+#include "game/world/Shot.h"
+#include "game/world/Tank.h"
+
+static const int kSubsteps = 20;
+
+void Game::BattleFrame() { BattleFrame(m_frameTime); }
+
+void Game::BattleFrame(float realDt) {
+  const bool draw = !m_drawingOff;
+  // 1. game time
+  if (!m_networkGame && CountLivingHumans() == 0 && !m_battleOver)
+    m_updateScale = m_savedUpdateScale * (m_stylusButtons[0] ? 3.0f : 1.0f);
+  float gameDt = m_updateScale * realDt;
+  if (m_state == StateGameMenu && !m_networkGame)
+    gameDt = 0.0f;
+  // 2. camera
+  UpdateCamera(gameDt);
+  const int vx = (int)m_viewX, vy = (int)m_viewY;
+  // 3. land
+  const int landW = m_landscape.LandWidth(), landH = m_landscape.LandHeight();
+  if (draw && landW < g_screen.m_width) {
+    const int m = (g_screen.m_width - landW) / 2;
+    g_screen.FillRect(0, 0, m, landH, 0x0000, 255);
+    g_screen.FillRect(m + landW, 0, g_screen.m_width, landH, 0x0000, 255);
+  }
+  m_landscape.Update(gameDt);
+  if (draw) {
+    DrawLand();
+    Tank* current = CurrentTank();
+    if (m_moveRange > 0.0f && current) {
+      const int range = (int)m_moveRange;
+      const int band = (int)current->m_bodySize.x;
+      int a = (int)current->m_pos.x - range;
+      int b = (int)current->m_pos.x + range;
+      if (a < vx)
+        a = vx;
+      if (b > vx + g_screen.m_width)
+        b = vx + g_screen.m_width;
+      for (int col = a; col < b; ++col) {
+        const int h = m_landscape.HeightAt(col) - vy;
+        g_screen.VLine(col - vx, h - band, h, 0x07E0, 128);
+        g_screen.PutPixel(col - vx, h - band, 0x07E0);
+      }
+    }
+  }
+  // 4. flags
+  if (draw && m_state != StateGameMenu && m_winner)
+    DrawVictoryFlags();
+  // 5. weather
+  if (m_weatherOn && (m_weatherSnow || m_weatherRain)) {
+    m_idleTime = 0.0f;
+    UpdateWeatherSection(gameDt);
+  }
+  // 6. crates
+  UpdateCrates(gameDt);
+  // 7. tanks
+  bool anyJet = false;
+  bool anyDriving = false;
+  for (int i = 0; i < m_tanks.Count(); ++i) {
+    Tank* tank = m_tanks[i];
+    if (tank->m_state == TankWaiting)
+      continue;
+    Vector2 accel(0.0f, 0.0f);
+    bool jetting = false;
+    if (i == m_currentTank && tank->m_jetFuel > 0.0f)
+      JetFlight(gameDt, tank, &accel, &jetting);
+    anyJet = anyJet || jetting;
+    tank->Update(m_landscape, m_buryTanks != 0, gameDt, accel.x, accel.y, m_gravity);
+    anyDriving = anyDriving || tank->m_driveTime > 0.0f;
+    if (draw)
+      tank->Draw(g_screen, vx, vy, m_highContrast & 0xFF);
+  }
+  // 8. sounds
+  if (m_soundOn) {
+    if (anyJet)
+      WorldSound("jet.wav", true);
+    else
+      StopWorldSound("sound\\jet.wav");
+    if (anyDriving && !m_movingSound) {
+      m_movingSound = 1;
+      WorldSound("tank moving.wav", true);
+    } else if (!anyDriving && AreTanksAtRest()) {
+      m_movingSound = 0;
+      StopWorldSound("sound\\tank moving.wav");
+    }
+  }
+  // 9. fallout
+  FalloutTick(gameDt);
+  // 10.-12. particles, trails, smoke
+  UpdateBattleParticles(gameDt);
+  // 13. shots
+  if (draw)
+    DrawShotArrows();
+  // 14.-15. help tips and speech balloons
+  ShowHelpTips();
+  UpdateSpeechBalloons();
+  // 16. idle taunt
+  m_tauntTimer -= realDt;
+  if (m_tauntTimer < 0.0f && !m_winner) {
+    m_tauntTimer = 30.0f + 60.0f * ((float)Rand() * (1.0f / 32767.0f));
+    Tank* current = CurrentTank();
+    if (current && !current->m_dead)
+      Say(m_taunts, 60, current);
+  }
+  // 18. update: the simulation substeps
+  for (int i = 0; i < m_shots.Count(); ++i)
+    m_shots[i]->m_underground = 0;
+  const float subDt = gameDt * 0.05f;
+  for (int k = 0; k < kSubsteps; ++k)
+    UpdateShots(subDt);
+  FollowShots();
+  UpdateTurn(gameDt);
+  // 19. explosions
+  UpdateExplosionEffects(gameDt);
+  // 20. wind
+  UpdateWind(gameDt);
+  // 21. overlays
+  if (draw && !m_battleOver)
+    DrawBattleOverlays();
+  // 22. battle flow
+  UpdateBattleFlow(realDt, gameDt);
+  // 23. countdown and turn timer
+  if (m_startCountdown > 0.0f) {
+    m_startCountdown -= realDt;
+    if (m_startCountdown < 0.0f)
+      m_startCountdown = 0.0f;
+  } else {
+    m_turnTimer += gameDt;
+  }
+}
+
+void Game::DrawDustParticles(Surface& screen, int vx, int vy) {
+  (void)screen;
+  (void)vx;
+  (void)vy;
+}
+
+void Game::StopSoundByName(const char* name) { StopWorldSound(name); }

@@ -1,0 +1,351 @@
+// Tank: set-up and geometry, ground contact, one frame of physics, the damage rule, the wire block and drawing.
+#include "game/world/Tank.h"
+
+#include <cstring>
+
+#include "engine/graphics/Pixel565.h"
+#include "engine/graphics/RotatedSprite.h"
+#include "game/world/Landscape.h"
+#include "game/world/WeaponDef.h"
+
+Tank::Tank()
+    : m_colour(0), m_level(0), m_team(0), m_peer(nullptr), m_id(0), m_points(0), m_falloutDamage(0), m_kills(0),
+      m_deaths(0), m_mayBuy(0), m_resting(0), m_shots(0), m_hits(0), m_damageDealt(0), m_state(TankPlaying),
+      m_dead(0), m_angle(0.0f), m_power(10.0f), m_deathTime(0.0f), m_shield(0.0f), m_armour(0.0f), m_hazmat(0.0f),
+      m_maxHealth(1000.0f), m_health(1000.0f), m_damageFraction(0.0f), m_credits(0.0f), m_tilt(-90.0f),
+      m_firingPower(0.0f), m_firingAngle(0.0f), m_driveTime(0.0f), m_jetFuel(0.0f), m_pos(0.0f, 0.0f),
+      m_vel(0.0f, 0.0f), m_driveVel(0.0f, 0.0f), m_missedTurns(0), m_selected(-1), m_scale(0.5f),
+      m_bodySize(0.0f, 0.0f), m_turretSize(0.0f, 0.0f), m_turretPivot(0.0f, 0.0f), m_muzzle(0.0f, 0.0f),
+      m_kickVel(0.0f, 0.0f), m_kickTime(0.0f), m_recoil(0.0f), m_recoilTime(0.0f), m_wreck(nullptr),
+      m_relativeTurret(1), m_lastAttacker(nullptr), m_centreOffset(0.0f, 0.0f), m_radius(0.0f),
+      m_turretOffset(0.0f, 0.0f), m_sentryKind(0) {}
+
+Tank::~Tank() {
+  for (int i = 0; i < m_volleys.Count(); ++i)
+    delete m_volleys[i];
+  m_volleys.Free();
+  m_inventory.Free();
+}
+
+void Tank::Setup(const Surface* body, const Surface* turret, Surface* wreck, uint16_t colour, float scale) {
+  m_wreck = wreck;
+  Recolour(body, turret, colour);
+  SetScale(scale);
+  m_lastAttacker = nullptr;
+  m_deathTime = 0.0f;
+}
+
+// The model's two key greys become the team colour and the team colour half-way to black.
+void Tank::Recolour(const Surface* body, const Surface* turret, uint16_t colour) {
+  if (body)
+    m_body.Copy(*body);
+  if (turret)
+    m_turret.Copy(*turret);
+  m_colour = colour;
+  const uint16_t dark = Blend565(0x0000, colour, AlphaWeight(128));
+  Surface* parts[2] = {&m_body, &m_turret};
+  for (Surface* s : parts) {
+    const int n = s->m_width * s->m_height;
+    for (int i = 0; i < n; ++i) {
+      if (s->m_pixels[i] == 0xC618)
+        s->m_pixels[i] = colour;
+      else if (s->m_pixels[i] == 0x630C)
+        s->m_pixels[i] = dark;
+    }
+  }
+}
+
+void Tank::SetScale(float scale) {
+  m_scale = scale;
+  m_bodySize = Vector2((float)m_body.m_width * scale, (float)m_body.m_height * scale);
+  m_turretSize = Vector2((float)m_turret.m_width * scale, (float)m_turret.m_height * scale);
+  m_radius = 0.4f * m_bodySize.x;
+  m_centreOffset = Vector2(0.0f, (IsSentry() ? -0.5f : -0.25f) * m_bodySize.y);
+  m_turretOffset = Vector2(0.0f, 0.75f * m_bodySize.y);
+}
+
+bool Tank::StartMove(const Landscape& land, const Vector2& velocity, float time) {
+  if (!IsUnburied(land))
+    return false;
+  m_driveVel = velocity;
+  m_driveTime = time;
+  return true;
+}
+
+void Tank::StopMove() {
+  m_driveVel = Vector2(0.0f, 0.0f);
+  m_driveTime = 0.0f;
+}
+
+// The columns under the middle quarter of the hull.
+void Tank::ColumnRange(int* a, int* b) const {
+  const float w = m_bodySize.x;
+  *a = (int)(m_pos.x - w / 8.0f);
+  *b = (int)(m_pos.x + w / 8.0f);
+}
+
+float Tank::GroundOffset(const Landscape& land) const {
+  int a, b;
+  ColumnRange(&a, &b);
+  int sum = 0;
+  for (int x = a; x <= b; ++x)
+    sum += land.HeightAt(x);
+  return (float)sum / (float)(b - a + 1) - m_pos.y;
+}
+
+void Tank::SettleOnGround(const Landscape& land) {
+  int a, b;
+  ColumnRange(&a, &b);
+  Vector2 n(0.0f, 0.0f);
+  int sum = 0;
+  for (int x = a; x <= b; ++x) {
+    const Vector2 v = land.Normal(x);
+    n.x += v.x;
+    n.y += v.y;
+    sum += land.HeightAt(x);
+  }
+  const float count = (float)(b - a + 1);
+  m_tilt = VectorAngle(n.x / count, n.y / count);
+  m_pos.y = (float)sum / count;
+}
+
+float Tank::BarrelAngle() const {
+  return m_relativeTurret ? m_tilt + m_angle + 90.0f : m_angle;
+}
+
+float Tank::FiringAngle() const {
+  return m_relativeTurret ? m_tilt + m_firingAngle + 90.0f : m_firingAngle;
+}
+
+float Tank::BeamAngle() const {
+  float a = 360.0f - m_angle;
+  if (m_relativeTurret)
+    a += 270.0f - m_tilt;
+  return a;
+}
+
+// Whole-degree rotations through the sine table, the same on every machine.
+Vector2 Tank::MuzzlePoint() {
+  Vector2 arm(m_turretSize.x, 0.0f);
+  arm.Rotate(BarrelAngle());
+  m_muzzle = Vector2(m_turretPivot.x + arm.x, m_turretPivot.y + arm.y);
+  return m_muzzle;
+}
+
+// ================
+// Tank::Update
+// One frame of physics: kickback, driving, falling or resting, landing, jet levelling, recoil, the side
+// limits and the turret pivot. With dt 0 only the pivot is recomputed.
+// ================
+void Tank::Update(const Landscape& land, bool buryTanks, float dt, float ax, float ay, float gravity) {
+  if (dt != 0.0f) {
+    if (m_dead)
+      m_deathTime += dt;
+    if (m_kickTime > 0.0f) {
+      m_pos.x += m_kickVel.x * dt;
+      m_pos.y += m_kickVel.y * dt;
+      m_kickTime -= dt;
+    }
+    m_driveTime -= dt;
+    if (m_driveTime > 0.0f) {
+      m_pos.x += m_driveVel.x * dt;
+      m_pos.y += m_driveVel.y * dt;
+    } else {
+      m_driveTime = 0.0f;
+    }
+    const float g0 = GroundOffset(land);
+    m_resting = 0;
+    if (g0 <= 0.0f && ay == 0.0f) {
+      m_resting = 1;
+    } else {
+      m_vel.y += gravity * dt;
+      m_vel.x += ax * dt;
+      m_vel.y += ay * dt;
+      m_pos.x += m_vel.x * dt;
+      m_pos.y += m_vel.y * dt;
+    }
+    const float g1 = GroundOffset(land);
+    const bool driving = m_driveTime > 0.0f;
+    if ((g0 > 0.0f && g1 < 0.0f) || driving || (!buryTanks && g1 < 0.0f)) {
+      SettleOnGround(land);
+      m_vel = Vector2(0.0f, 0.0f);
+      if (!driving)
+        m_resting = 1;
+    }
+    if (m_jetFuel > 0.0f && g1 > 0.0f) {
+      float t = m_tilt;
+      if (t < 0.0f)
+        t += 360.0f;
+      const float step = 3.0f * dt;
+      if (t >= 90.0f && t < 270.0f)
+        t = t + step > 270.0f ? 270.0f : t + step;
+      else if (t > 270.0f)
+        t = t - step < 270.0f ? 270.0f : t - step;
+      m_tilt = t;
+    }
+    m_recoilTime -= dt;
+    const float half = m_bodySize.x / 2.0f;
+    const float right = (float)land.LandWidth() - half;
+    if (m_pos.x > right)
+      m_pos.x = right;
+    if (m_pos.x < half)
+      m_pos.x = half;
+  }
+  Vector2 arm = m_turretOffset;
+  arm.Rotate(m_tilt + 270.0f);
+  m_turretPivot = Vector2(m_pos.x + arm.x, m_pos.y + arm.y);
+}
+
+// ================
+// Tank::TakeDamage
+// The shield first: a shield at least as large as the hit takes all of it; a smaller one is emptied and lets the
+// whole hit through. Then hazmat (irradiating hits only) and armour.
+// ================
+float Tank::TakeDamage(float amount, bool irradiating) {
+  float hit = amount;
+  if (m_shield >= hit) {
+    m_shield -= hit;
+    hit = 0.0f;
+  } else {
+    m_shield = 0.0f;
+  }
+  if (irradiating)
+    hit *= 1.0f - m_hazmat;
+  hit *= 1.0f - m_armour;
+  m_damageFraction += hit;
+  m_health -= hit;
+  if (m_health < 0.0f)
+    m_health = 0.0f;
+  return hit;
+}
+
+int Tank::TakeWholeDamagePoints() {
+  const int whole = (int)m_damageFraction;
+  m_damageFraction -= (float)whole;
+  return whole;
+}
+
+Vector2 Tank::Centre() const {
+  return Vector2(m_pos.x + m_centreOffset.x, m_pos.y + m_centreOffset.y);
+}
+
+void Tank::CentreInt(int* x, int* y) const {
+  *x = (int)m_pos.x + (int)m_centreOffset.x;
+  *y = (int)m_pos.y + (int)m_centreOffset.y;
+}
+
+bool Tank::ContainsPoint(int x, int y) const {
+  int cx, cy;
+  CentreInt(&cx, &cy);
+  const int r = (int)m_radius;
+  const int dx = x - cx, dy = y - cy;
+  return dx * dx + dy * dy < r * r;
+}
+
+// ---- the wire block, little-endian field by field
+static void PutU32(uint8_t*& p, uint32_t v) {
+  p[0] = (uint8_t)v;
+  p[1] = (uint8_t)(v >> 8);
+  p[2] = (uint8_t)(v >> 16);
+  p[3] = (uint8_t)(v >> 24);
+  p += 4;
+}
+static void PutF32(uint8_t*& p, float f) {
+  uint32_t v;
+  memcpy(&v, &f, 4);
+  PutU32(p, v);
+}
+static uint32_t GetU32(const uint8_t*& p) {
+  const uint32_t v = (uint32_t)p[0] | ((uint32_t)p[1] << 8) | ((uint32_t)p[2] << 16) | ((uint32_t)p[3] << 24);
+  p += 4;
+  return v;
+}
+static float GetF32(const uint8_t*& p) {
+  const uint32_t v = GetU32(p);
+  float f;
+  memcpy(&f, &v, 4);
+  return f;
+}
+
+void Tank::WriteWire(uint8_t* out) const {
+  uint8_t* p = out;
+  PutU32(p, m_id);
+  const int32_t ints[11] = {m_points, m_falloutDamage, m_kills, m_deaths, m_mayBuy, m_resting,
+                            m_shots, m_hits, m_damageDealt, m_state, m_dead};
+  for (int32_t v : ints)
+    PutU32(p, (uint32_t)v);
+  const float floats[21] = {m_angle, m_power, m_deathTime, m_shield, m_armour, m_hazmat, m_maxHealth,
+                            m_health, m_damageFraction, m_credits, m_tilt, m_firingPower, m_firingAngle,
+                            m_driveTime, m_jetFuel, m_pos.x, m_pos.y, m_vel.x, m_vel.y, m_driveVel.x,
+                            m_driveVel.y};
+  for (float f : floats)
+    PutF32(p, f);
+}
+
+void Tank::ReadWire(const uint8_t* in) {
+  const uint8_t* p = in;
+  m_id = GetU32(p);
+  int32_t* ints[11] = {&m_points, &m_falloutDamage, &m_kills, &m_deaths, &m_mayBuy, &m_resting,
+                       &m_shots, &m_hits, &m_damageDealt, &m_state, &m_dead};
+  for (int32_t* v : ints)
+    *v = (int32_t)GetU32(p);
+  float* floats[21] = {&m_angle, &m_power, &m_deathTime, &m_shield, &m_armour, &m_hazmat, &m_maxHealth,
+                       &m_health, &m_damageFraction, &m_credits, &m_tilt, &m_firingPower, &m_firingAngle,
+                       &m_driveTime, &m_jetFuel, &m_pos.x, &m_pos.y, &m_vel.x, &m_vel.y, &m_driveVel.x,
+                       &m_driveVel.y};
+  for (float* f : floats)
+    *f = GetF32(p);
+}
+
+// ================
+// Tank::Draw
+// ================
+void Tank::Draw(Surface& target, int viewX, int viewY, bool outlined) {
+  const int px = (int)m_pos.x - viewX, py = (int)m_pos.y - viewY;
+  if (m_dead) {
+    if (m_wreck)
+      DrawRotatedSprite(target, *m_wreck, px, py, (float)(m_wreck->m_width / 2), (float)m_wreck->m_height,
+                        270.0f - m_tilt, m_scale, g_smoothSprites);
+    return;
+  }
+  // Drawing changes nothing of the tank, so a battle runs the same with drawing on and off.
+  float hull = m_tilt;
+  if (m_recoilTime > 0.0f)
+    hull += m_recoil;
+  const float turretAngle = BeamAngle();
+  const int tx = (int)m_turretPivot.x - viewX, ty = (int)m_turretPivot.y - viewY;
+  if (!outlined) {
+    DrawRotatedSprite(target, m_turret, tx, ty, 0.0f, (float)(m_turret.m_height / 2), turretAngle, m_scale,
+                      g_smoothSprites);
+    DrawRotatedSprite(target, m_body, px, py, (float)(m_body.m_width / 2), (float)m_body.m_height,
+                      270.0f - hull, m_scale, g_smoothSprites);
+  } else {
+    const float big = m_bodySize.y + m_turretSize.x > m_bodySize.x ? m_bodySize.y + m_turretSize.x : m_bodySize.x;
+    const int s = 2 * (int)big;
+    if (s > 0) {
+      if (m_composite.m_width != s)
+        m_composite.Create(s, s);
+      m_composite.Fill(kColourKey);
+      const int c = s / 2;
+      DrawRotatedSprite(m_composite, m_turret, c + (tx - px), c + (ty - py), 0.0f,
+                        (float)(m_turret.m_height / 2), turretAngle, m_scale, false);
+      DrawRotatedSprite(m_composite, m_body, c, c, (float)(m_body.m_width / 2), (float)m_body.m_height,
+                        270.0f - hull, m_scale, false);
+      m_composite.Outline(kColourKey, 0x0000);
+      m_composite.Outline(kColourKey, 0xFFFF);
+      target.BlitKeyed(m_composite, px - c, py - c, kColourKey);
+    }
+  }
+  if (m_shield > 0.0f) {
+    const int r = (int)m_radius * 5 / 2;
+    if (m_shield > 800.0f)
+      target.CircleAlpha(tx, ty, r + 7, m_colour, 50);
+    if (m_shield > 600.0f)
+      target.CircleAlpha(tx, ty, r + 5, m_colour, 100);
+    if (m_shield > 400.0f)
+      target.CircleAlpha(tx, ty, r + 3, m_colour, 200);
+    if (m_shield > 200.0f)
+      target.CircleAlpha(tx, ty, r + 1, m_colour, 150);
+    target.CircleAlpha(tx, ty, r - 1, m_colour, 100);
+  }
+}

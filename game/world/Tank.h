@@ -1,0 +1,127 @@
+// Tank: one vehicle of a battle (a human's, a computer's or a sentry gun): scores and economy, aim, defences,
+// motion on the destructible land, geometry from its bitmaps, and its drawing. 132 bytes of it, from the id on,
+// travel on the network; WriteWire and ReadWire move them field by field, little-endian.
+#pragma once
+#include <cstdint>
+
+#include "engine/core/GrowArray.h"
+#include "engine/core/MathTables.h"
+#include "engine/core/String.h"
+#include "engine/graphics/Surface.h"
+
+class Landscape;
+class WeaponDef;
+struct _ENetPeer;
+
+enum TankState { TankGone = 0, TankPlaying = 1, TankWaiting = 2 };
+
+// A queued launch of a volley weapon.
+struct VolleyEntry {
+  WeaponDef* weapon;
+  float delay;                  // game time until it launches
+};
+
+const int kTankWireSize = 132;
+
+class Tank {
+public:
+  Tank();
+  ~Tank();
+
+  void Setup(const Surface* body, const Surface* turret, Surface* wreck, uint16_t colour, float scale);
+  void Recolour(const Surface* body, const Surface* turret, uint16_t colour);
+  void SetScale(float scale);
+  void SetRelativeTurret(bool on) { m_relativeTurret = on ? 1 : 0; }
+  void SetKick(const Vector2& velocity, float time) { m_kickVel = velocity; m_kickTime = time; }
+  void SetRecoil(float offset, float time) { m_recoil = offset; m_recoilTime = time; }
+  bool StartMove(const Landscape& land, const Vector2& velocity, float time);
+  void StopMove();
+
+  float GroundOffset(const Landscape& land) const;   // > 0 above the ground, < 0 buried
+  bool IsUnburied(const Landscape& land) const { return GroundOffset(land) > -5.0f; }
+  void SettleOnGround(const Landscape& land);
+  float BarrelAngle() const;
+  float FiringAngle() const;
+  float BeamAngle() const;
+  Vector2 MuzzlePoint();
+  void Update(const Landscape& land, bool buryTanks, float dt, float ax, float ay, float gravity);
+  float TakeDamage(float amount, bool irradiating);
+  int TakeWholeDamagePoints();
+  void Draw(Surface& target, int viewX, int viewY, bool outlined);
+
+  Vector2 Centre() const;
+  void CentreInt(int* x, int* y) const;
+  bool ContainsPoint(int x, int y) const;
+  bool IsSentry() const { return m_model == "Sentry"; }
+
+  void WriteWire(uint8_t* out) const;              // the 132-byte block
+  void ReadWire(const uint8_t* in);
+
+  String m_name;
+  String m_model;
+  uint16_t m_colour;
+  int32_t m_level;                                  // 0 human, 1..10 computer (sentries 10)
+  int32_t m_team;
+  _ENetPeer* m_peer;
+  // ---- the wire block
+  uint32_t m_id;
+  int32_t m_points;
+  int32_t m_falloutDamage;
+  int32_t m_kills;
+  int32_t m_deaths;
+  int32_t m_mayBuy;
+  int32_t m_resting;
+  int32_t m_shots;
+  int32_t m_hits;
+  int32_t m_damageDealt;
+  int32_t m_state;
+  int32_t m_dead;
+  float m_angle;
+  float m_power;
+  float m_deathTime;
+  float m_shield;
+  float m_armour;
+  float m_hazmat;
+  float m_maxHealth;
+  float m_health;
+  float m_damageFraction;
+  float m_credits;
+  float m_tilt;
+  float m_firingPower;
+  float m_firingAngle;
+  float m_driveTime;
+  float m_jetFuel;
+  Vector2 m_pos;
+  Vector2 m_vel;
+  Vector2 m_driveVel;
+  // ---- end of the wire block
+  int32_t m_missedTurns;
+  int32_t m_selected;
+  float m_scale;
+  Vector2 m_bodySize;
+  Vector2 m_turretSize;
+  Vector2 m_turretPivot;
+  Vector2 m_muzzle;
+  Vector2 m_kickVel;
+  float m_kickTime;
+  float m_recoil;
+  float m_recoilTime;
+  Surface m_body;
+  Surface m_turret;
+  Surface m_composite;
+  Surface* m_wreck;                                 // the image cache owns it
+  uint8_t m_relativeTurret;
+  Tank* m_lastAttacker;
+  Vector2 m_centreOffset;
+  float m_radius;
+  Vector2 m_turretOffset;
+  int32_t m_sentryKind;                             // 0 tank, 1 sentry, 2 machine-gun sentry
+  GrowArray<VolleyEntry*> m_volleys;                // owned
+  GrowArray<WeaponDef*> m_inventory;                // one entry per unit owned
+
+private:
+  void ColumnRange(int* a, int* b) const;
+
+  Tank(const Tank&) = delete;
+  Tank& operator=(const Tank&) = delete;
+};
