@@ -10,6 +10,7 @@
 #include <memory>
 #include <string>
 
+#include "engine/platform/DataFiles.h"
 #include "game/app/Game.h"
 #include "game/app/HighScoreTable.h"
 #include "host/HostFiles.h"
@@ -38,12 +39,20 @@ void WriteAll(const std::string& path, const std::string& text) {
 
 class Startup : public ::testing::Test {
 protected:
+  // The start-up reads the game's real tables, so the data stage runs on the build's own archive.
+  bool CopyDataPak() {
+    std::string pak = ReadAll(std::string(KABOLTER_BIN_DIR) + "/data.pak");
+    if (pak.empty()) return false;
+    WriteAll(folder + "data.pak", pak);
+    return true;
+  }
   void SetUp() override {
     host::SelectBackend(host::BackendKind::Headless);
     char pattern[] = "/tmp/kabolter-startup-XXXXXX";
     ASSERT_NE(mkdtemp(pattern), nullptr);
     folder = std::string(pattern) + "/";
     host::SetProgramFolder(folder.c_str());
+    SetPakSourceEnabled(true);   // as the start-up does before the data stage
     game.reset(new Game);
   }
   void TearDown() override {
@@ -78,7 +87,7 @@ TEST_F(Startup, MissingDataFileFailsWithItsMessage) {
 }
 
 TEST_F(Startup, DataStageWithoutSettingsUsesTheDeviceDefaults) {
-  WriteAll(folder + "data.pak", "pak");
+  if (!CopyDataPak()) GTEST_SKIP() << "no data.pak in " << KABOLTER_BIN_DIR;
   struct Case {
     const char* name;
     uint8_t noTouch;
@@ -99,7 +108,7 @@ TEST_F(Startup, DataStageWithoutSettingsUsesTheDeviceDefaults) {
 }
 
 TEST_F(Startup, ScreenSettingAsksForItsDisplayMode) {
-  WriteAll(folder + "data.pak", "pak");
+  if (!CopyDataPak()) GTEST_SKIP() << "no data.pak in " << KABOLTER_BIN_DIR;
   const uint32_t expected[4] = {AppInitialMode32, AppInitialMode64, 0, AppInitialMode128};
   for (int screen = ScreenLandscape1; screen <= ScreenInverted; ++screen) {
     game.reset(new Game);
@@ -127,7 +136,7 @@ TEST_F(Startup, FailedStartWritesTheLogAndLeavesTheSettingsAlone) {
 }
 
 TEST_F(Startup, StartWithDataFileGoesOn) {
-  WriteAll(folder + "data.pak", "pak");
+  if (!CopyDataPak()) GTEST_SKIP() << "no data.pak in " << KABOLTER_BIN_DIR;
   for (int i = 0; i < 10; ++i) g_highScores.Insert("Rex", 100 - i);
   EXPECT_EQ(game->PreCreateWindow(), host::S_OK);
   EXPECT_EQ(game->Params().flags & AppUseGapi, (uint32_t)AppUseGapi);
@@ -205,9 +214,10 @@ TEST_F(Startup, ImagesThatCannotBeHadAreReportedByTheirBareName) {
     const char* path;
     const char* reported;
   } cases[] = {
-      {"gui\\arrow.bmp", "Failed to acquire resource arrow."},
-      {"panels\\title port.jpg", "Failed to acquire resource title port."},
-      {"flares/04.bmp", "Failed to acquire resource 04."},
+      {"gui\\no such arrow.bmp", "Failed to acquire resource no such arrow."},
+      {"panels\\no such title.jpg", "Failed to acquire resource no such title."},
+      {"flares/99.bmp", "Failed to acquire resource 99."},
+      {"\\plain", "Failed to acquire resource plain."},
   };
   game->m_dataPath = (folder + "data.pak").c_str();
   for (const Case& c : cases) {
