@@ -4,11 +4,11 @@
 
 #include "engine/core/MathTables.h"
 #include "game/app/Game.h"
+#include "game/world/Beams.h"
 #include "game/world/Shot.h"
 #include "game/world/Tank.h"
 #include "game/world/WeaponDef.h"
 
-// The destination becomes an element-wise copy of the source; an empty source empties it.
 bool CopyPointerList(GrowArray<Tank*>& destination, const GrowArray<Tank*>& source) {
   return destination.Copy(source) != 0;
 }
@@ -28,7 +28,6 @@ int FindPointer(const GrowArray<Tank*>& list, const Tank* pointer) {
   return -1;
 }
 
-// False for a segment shorter than 0.1 or a projection outside it; the end points themselves are inside.
 bool SegmentPointDistance(const Vector2& point, const Vector2& a, const Vector2& b, float* squaredDistance) {
   const float dx = b.x - a.x, dy = b.y - a.y;
   const float len2 = dx * dx + dy * dy;
