@@ -107,6 +107,8 @@ public:
   void Circle(int cx, int cy, int r, uint16_t colour, uint8_t alpha);
   void CircleAlpha(int cx, int cy, int r, uint16_t colour, uint8_t alpha);
   void FillCircle(int cx, int cy, int r, uint16_t colour, uint8_t alpha);
+  void FillCircleAdd(int cx, int cy, int r, uint16_t colour);    // saturating add over the disc's span table
+  void AddLine(int x0, int y0, int x1, int y1, uint16_t colour); // Line through AddPixel
   void SpreadColourAt(int x, int y, uint16_t marker, uint16_t a, uint16_t b);
   void SpreadColour(uint16_t marker, uint16_t a, uint16_t b);
   void Outline(uint16_t background, uint16_t outline);

@@ -4,6 +4,7 @@
 
 #include <cstring>
 
+#include "engine/core/MathTables.h"
 #include "engine/graphics/Pixel565.h"
 
 namespace {
@@ -110,6 +111,10 @@ void Surface::Line(int x0, int y0, int x1, int y1, uint16_t colour) {
 
 void Surface::LineAlpha(int x0, int y0, int x1, int y1, uint16_t colour, uint8_t alpha) {
   StepLine(x0, y0, x1, y1, [&](int x, int y) { BlendPixel(x, y, colour, alpha); });
+}
+
+void Surface::AddLine(int x0, int y0, int x1, int y1, uint16_t colour) {
+  StepLine(x0, y0, x1, y1, [&](int x, int y) { AddPixel(x, y, colour); });
 }
 
 void Surface::ThickLine(int x0, int y0, int x1, int y1, uint16_t colour) {
@@ -253,6 +258,24 @@ void Surface::FillCircle(int cx, int cy, int r, uint16_t colour, uint8_t alpha) 
       if (y != 0) HLine(cy + y, cx - x, cx + x + 1, colour, alpha);
     }
   });
+}
+
+void Surface::FillCircleAdd(int cx, int cy, int r, uint16_t colour) {
+  GrowArray<int16_t>* left = nullptr;
+  GrowArray<int16_t>* right = nullptr;
+  if (r <= 0 || !GetCircleSpans(r, &left, &right)) return;
+  // Row i of the table lies at cy - r + i; each span runs from its left to its right edge inclusive.
+  const int rows = left->Count() < right->Count() ? left->Count() : right->Count();
+  for (int i = 0; i < rows; ++i) {
+    const int y = cy - r + i;
+    if (y < m_clipY0 || y >= m_clipY1) continue;
+    int x0 = cx + (*left)[i], x1 = cx + (*right)[i] + 1;
+    if (x0 < m_clipX0) x0 = m_clipX0;
+    if (x1 > m_clipX1) x1 = m_clipX1;
+    uint16_t* __restrict d = Row(y);
+    for (int x = x0; x < x1; ++x) d[x] = AddSat565(d[x], colour);
+  }
+  ReleaseCircleSpans(r, &left, &right);
 }
 
 void Surface::SpreadColourAt(int x, int y, uint16_t marker, uint16_t a, uint16_t b) {

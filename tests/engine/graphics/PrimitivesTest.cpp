@@ -6,6 +6,7 @@
 #include <utility>
 #include <vector>
 
+#include "engine/core/MathTables.h"
 #include "engine/graphics/Pixel565.h"
 #include "engine/graphics/Surface.h"
 
@@ -260,6 +261,29 @@ TEST(PrimitivesTest, ReplaceAndInvert) {
   EXPECT_EQ(0x2222, s.m_pixels[1]);
   EXPECT_EQ((uint16_t)~0x2222, s.m_pixels[2]);
   EXPECT_EQ(0x1111, s.m_pixels[3]);
+}
+
+}  // namespace
+
+namespace {
+
+TEST(PrimitivesTest, FillCircleAddFollowsTheSpanTableInsideTheClip) {
+  InitMathTables();
+  Surface s;
+  ASSERT_EQ(1, s.Create(10, 10));
+  s.Fill(0x0001);
+  s.SetClip(0, 0, 10, 6);
+  s.FillCircleAdd(4, 4, 3, 0x0001);  // rows 1..6 with half-widths 0, 2, 2, 2, 2, 0; row 6 lies below the clip
+  const int halfWidths[6] = {0, 2, 2, 2, 2, 0};
+  for (int y = 0; y < 10; ++y)
+    for (int x = 0; x < 10; ++x) {
+      const int i = y - 1;
+      const bool in = i >= 0 && i < 6 && y < 6 && x >= 4 - halfWidths[i] && x <= 4 + halfWidths[i];
+      EXPECT_EQ(in ? 0x0002 : 0x0001, s.Row(y)[x]) << x << "," << y;
+    }
+  s.FillCircleAdd(4, 4, 70, 0xFFFF);  // a radius beyond the shared tables gets its own, released afterwards
+  EXPECT_EQ(0xFFFF, s.Row(0)[0]);
+  EXPECT_EQ(0x0001, s.Row(7)[0]);
 }
 
 }  // namespace
