@@ -56,21 +56,5 @@ KB_PENDING void Game::SendEmptyMessage(int) {}
 KB_PENDING void Game::SendTankCommand(Tank*, int, uint32_t, int) {}
 
 // ---- battle world
-KB_PENDING bool Game::InitLandscapeTable() { return true; }
-KB_PENDING int Game::LoadWeaponDefinitions() { return 0; }
-KB_PENDING void Game::BattleFrame() { DrawBackdrop(); }
 KB_PENDING void Game::LoadLandscapeThumbnails() {}
 KB_PENDING void Game::FreeLandscapeThumbnails() {}
-KB_PENDING void Game::RemoveSentryTanks() {}
-KB_PENDING void Game::ClearFlashEffects() {}
-KB_PENDING void Game::ClearFlares() {}
-KB_PENDING void Game::ClearLandTexture() {}
-KB_PENDING void Game::DeleteWorldObjects() {}
-KB_PENDING bool Game::AreTanksAtRest() { return true; }
-KB_PENDING bool Game::IsComputerTurn() { return false; }
-// What can be told without the tanks and the land: the current tank exists, nothing flies, nothing scrolls or
-// drives, no shock wave runs and no countdown is on.
-KB_PENDING bool Game::IsEverythingAtRest() {
-  return m_currentTank >= 0 && m_currentTank < m_tanks.Count() && m_shots.Count() == 0 && AreTanksAtRest() &&
-         !m_autoScrolling && m_moveRange == 0.0f && m_shockWaves.Count() == 0 && m_startCountdown <= 0.0f;
-}
