@@ -167,14 +167,14 @@ void Canvas::Outline(const Rgba& c) {
         }
 }
 
-void Canvas::Draw(const Canvas& src, int dx, int dy) {
+void Canvas::Draw(const Canvas& src, int dx, int dy, bool paintOver) {
     for (int y = 0; y < src.m_height; ++y)
         for (int x = 0; x < src.m_width; ++x) {
             if (!Inside(x + dx, y + dy)) continue;
             const Rgba& s = src.At(x, y);
             if (s.a <= 0) continue;
             Blend(x + dx, y + dy, s);
-            if (src.MaterialAt(x, y) != MatPlain && s.a >= 0.5f) SetMaterial(x + dx, y + dy, src.MaterialAt(x, y));
+            if ((paintOver || src.MaterialAt(x, y) != MatPlain) && s.a >= 0.5f) SetMaterial(x + dx, y + dy, src.MaterialAt(x, y));
         }
 }
 

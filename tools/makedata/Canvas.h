@@ -59,7 +59,9 @@ public:
     void MarkShape(const std::function<bool(float, float)>& inside, uint8_t material);
     // Paints a 1-pixel outline in c around every pixel whose alpha is at least 0.5 (outside neighbours only).
     void Outline(const Rgba& c);
-    void Draw(const Canvas& src, int dx, int dy);
+    // Blends src over this canvas; with paintOver, src's covered pixels also take src's material (plain paint
+    // on a team area stays plain).
+    void Draw(const Canvas& src, int dx, int dy, bool paintOver = false);
     Canvas Scaled(int width, int height) const;  // box/bilinear resample
     void FlipHorizontal();
 

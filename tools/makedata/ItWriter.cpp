@@ -58,7 +58,7 @@ std::vector<uint8_t> WriteIt(const ItSong& song) {
     P16(f, 0x0009);  // stereo, linear slides
     P16(f, 0);
     P8(f, 128);
-    P8(f, 48);
+    P8(f, 72);
     P8(f, uint32_t(song.speed));
     P8(f, uint32_t(song.tempo));
     P8(f, 128);

@@ -41,6 +41,13 @@ void Detail(Canvas& c, const std::vector<Point2>& p, const Rgba& col) {
     c.MarkShape([&](float x, float y) { return InPoly(p, x, y); }, MatPlain);
 }
 
+// Plain lines painted over team areas (panel seams, highlights).
+void DetailLine(Canvas& c, float ax, float ay, float bx, float by, float w, const Rgba& col) {
+    Canvas layer(c.Width(), c.Height());
+    layer.Line(ax, ay, bx, by, w, col);
+    c.Draw(layer, 0, 0, true);
+}
+
 void Tracks(Canvas& c, float x0, float x1, float y0, float y1, int wheels) {
     c.FillRoundRect(x0, y0, x1, y1, (y1 - y0) / 2, kTrack);
     float r = (y1 - y0) / 2 - 1.2f;
@@ -64,8 +71,12 @@ TankArt Model(const std::string& model) {
         TeamPoly(b, {{1, 19}, {55, 19}, {50, 13}, {6, 13}}, true);
         TeamPoly(b, {{7, 14}, {49, 14}, {45, 9}, {12, 9}}, false);
         TeamEllipse(b, 28, 9.5f, 11, 5.5f, false);
-        Detail(b, {{22, 6}, {27, 6}, {27, 8}, {22, 8}}, HexRgb(0x40464C));
-        b.Line(8, 13.5f, 48, 13.5f, 0.8f, HexRgb(0xE8ECEF, 0.9f));
+        Detail(b, {{22, 5.5f}, {27, 5.5f}, {27, 7.5f}, {22, 7.5f}}, HexRgb(0x40464C));
+        DetailLine(b, 12.5f, 9.5f, 44.5f, 9.5f, 1.0f, HexRgb(0xF0F2F4));
+        DetailLine(b, 6.5f, 14.5f, 49.5f, 14.5f, 1.0f, HexRgb(0x2A2E32));
+        DetailLine(b, 20.5f, 5.0f, 35.5f, 5.0f, 1.0f, HexRgb(0xF0F2F4));
+        for (int i = 0; i < 5; ++i) b.FillCircle(10 + i * 9.0f, 16.5f, 0.8f, HexRgb(0xD0D4D8));
+        b.MarkShape([](float x, float y) { return y > 15.8f && y < 17.2f && std::fmod(x - 9.2f, 9.0f) < 1.6f && x > 9 && x < 48; }, MatPlain);
     } else if (model == "Green") {
         // A wheeled carrier: four big tyres, a tall round hull.
         for (int i = 0; i < 4; ++i) {
@@ -78,6 +89,9 @@ TankArt Model(const std::string& model) {
         TeamEllipse(b, 28, 9, 9, 5, false);
         Detail(b, {{40, 12}, {46, 12}, {46, 15}, {40, 15}}, HexRgb(0x20303C));
         Detail(b, {{10, 12}, {16, 12}, {16, 15}, {10, 15}}, HexRgb(0x20303C));
+        DetailLine(b, 9.5f, 10.5f, 46.5f, 10.5f, 1.0f, HexRgb(0xF0F2F4));
+        DetailLine(b, 28.5f, 11, 28.5f, 18, 1.0f, HexRgb(0x2A2E32));
+        DetailLine(b, 22.5f, 4.5f, 33.5f, 4.5f, 1.0f, HexRgb(0xF0F2F4));
     } else if (model == "TRZQ") {
         // A low hover wedge with glowing thruster pads.
         b.FillEllipse(14, 25, 7, 2.5f, HexRgb(0x40C0FF, 0.9f));
@@ -88,6 +102,8 @@ TankArt Model(const std::string& model) {
         TeamPoly(b, {{0, 22}, {56, 22}, {54, 19}, {2, 19}}, true);
         Detail(b, {{20, 12}, {36, 12}, {34, 7}, {22, 7}}, HexRgb(0x283848));
         b.Line(22, 8, 33, 8, 0.8f, HexRgb(0x80C8FF));
+        DetailLine(b, 16.5f, 11.5f, 39.5f, 11.5f, 1.0f, HexRgb(0xF0F2F4));
+        DetailLine(b, 3.5f, 18.5f, 52.5f, 18.5f, 1.0f, HexRgb(0x2A2E32));
         Detail(b, {{6, 16}, {14, 14}, {14, 15.2f}, {6, 17.2f}}, HexRgb(0x40C0FF));
         Detail(b, {{50, 16}, {42, 14}, {42, 15.2f}, {50, 17.2f}}, HexRgb(0x40C0FF));
     } else {  // "Kabolter": a heavy tank with side skirts and a big dome
@@ -98,7 +114,9 @@ TankArt Model(const std::string& model) {
         Detail(b, {{3, 16}, {53, 16}, {53, 17}, {3, 17}}, HexRgb(0x30343A));
         for (int i = 0; i < 6; ++i) b.FillCircle(7 + i * 8.4f, 18, 0.9f, HexRgb(0xB8BEC4));
         Detail(b, {{30, 4}, {36, 4}, {36, 6.5f}, {30, 6.5f}}, HexRgb(0x40464C));
-        b.Line(12, 8.5f, 44, 8.5f, 0.8f, HexRgb(0xE8ECEF, 0.9f));
+        DetailLine(b, 10.5f, 8.5f, 45.5f, 8.5f, 1.0f, HexRgb(0xF0F2F4));
+        DetailLine(b, 20.5f, 2.5f, 35.5f, 2.5f, 1.0f, HexRgb(0xF0F2F4));
+        DetailLine(b, 4.5f, 13.5f, 51.5f, 13.5f, 1.0f, HexRgb(0x2A2E32));
     }
     b.Outline(kLine);
 

@@ -100,6 +100,13 @@ bool ContactSheet(const DataSet& set, FontMaker& fonts, const std::string& path,
                     const uint8_t* s = &e.rgb[(size_t(sy) * e.width + sx) * 3];
                     int ox = p.x + xx, oy = p.y + band * (bandH + 4) + yy;
                     bool key = e.keyed && s[0] == 255 && s[1] == 0 && s[2] == 255;
+                    // Tanks are shown in a team colour, as the game paints them.
+                    uint8_t team[3] = {s[0], s[1], s[2]};
+                    if (e.name.rfind("tanks\\", 0) == 0 && s[0] == s[2] && ((s[0] == 197 && s[1] == 194) || (s[0] == 98 && s[1] == 97))) {
+                        bool dark = s[0] == 99;
+                        team[0] = dark ? 120 : 240, team[1] = dark ? 20 : 40, team[2] = dark ? 16 : 32;
+                        s = team;
+                    }
                     if (key) {
                         uint8_t c = ((ox / 8 + oy / 8) & 1) ? 70 : 100;
                         put(ox, oy, c, c, uint8_t(c + 10));
