@@ -1,0 +1,150 @@
+// Tanks: the damage order, falling and landing, burial, geometry, the side limits and the wire block.
+#include <gtest/gtest.h>
+
+#include "WorldTestKit.h"
+
+namespace {
+
+struct DamageCase {
+  const char* name;
+  float shield, armour, hazmat;
+  float hit;
+  bool irradiating;
+  float applied, shieldAfter, healthAfter;
+};
+
+TEST(TankTest, DamageOrder) {
+  const DamageCase cases[] = {
+      {"shield larger than the hit takes it all", 300, 0, 0, 200, false, 0, 100, 1000},
+      {"a smaller shield is emptied and the whole hit passes", 100, 0, 0, 200, false, 200, 0, 800},
+      {"a shield equal to the hit stops it", 200, 0, 0, 200, false, 0, 0, 1000},
+      {"armour halves the hit after the shield", 100, 0.5f, 0, 200, false, 100, 0, 900},
+      {"hazmat only for irradiating hits", 0, 0, 0.5f, 200, false, 200, 0, 800},
+      {"hazmat then armour", 0, 0.5f, 0.5f, 200, true, 50, 0, 950},
+      {"health stops at 0", 0, 0, 0, 5000, false, 5000, 0, 0},
+  };
+  for (const DamageCase& c : cases) {
+    Tank t;
+    t.m_shield = c.shield;
+    t.m_armour = c.armour;
+    t.m_hazmat = c.hazmat;
+    EXPECT_FLOAT_EQ(t.TakeDamage(c.hit, c.irradiating), c.applied) << c.name;
+    EXPECT_FLOAT_EQ(t.m_shield, c.shieldAfter) << c.name;
+    EXPECT_FLOAT_EQ(t.m_health, c.healthAfter) << c.name;
+    EXPECT_FLOAT_EQ(t.m_damageFraction, c.applied) << c.name;
+  }
+}
+
+TEST(TankTest, WholeDamagePointsKeepTheFraction) {
+  Tank t;
+  t.TakeDamage(2.75f, false);
+  EXPECT_EQ(t.TakeWholeDamagePoints(), 2);
+  t.TakeDamage(0.5f, false);
+  EXPECT_EQ(t.TakeWholeDamagePoints(), 1);
+  EXPECT_NEAR(t.m_damageFraction, 0.25f, 1e-5);
+}
+
+TEST(TankTest, FallsAndLandsOnTheMeanSurfaceTiltedAlongIt) {
+  worldtest::World world(200, 200, 150);
+  Landscape& land = world.game->m_landscape;
+  for (int x = 0; x < 200; ++x)
+    land.m_heights[x] = (int16_t)(100 + x / 4);   // a gentle slope down to the right
+  Tank* t = world.AddTank(1, 100.0f);
+  t->m_pos.y = 20.0f;
+  for (int i = 0; i < 200 && !t->m_resting; ++i)
+    t->Update(land, true, 0.1f, 0.0f, 0.0f, 4.9f);
+  ASSERT_TRUE(t->m_resting);
+  EXPECT_FLOAT_EQ(t->m_pos.y, (124 + 124 + 124 + 125 + 125 + 125) / 6.0f);   // columns 97..102
+  EXPECT_FLOAT_EQ(t->m_vel.x, 0.0f);
+  EXPECT_FLOAT_EQ(t->m_vel.y, 0.0f);
+  const float tilt = t->m_tilt < 0.0f ? t->m_tilt + 360.0f : t->m_tilt;
+  EXPECT_GT(tilt, 270.0f);          // the normal leans right on a slope falling to the right
+  EXPECT_LT(tilt, 285.0f);
+}
+
+TEST(TankTest, BuryTanksKeepsDirtOnTopOtherwiseLiftsIt) {
+  for (bool bury : {true, false}) {
+    worldtest::World world(200, 200, 150);
+    Landscape& land = world.game->m_landscape;
+    Tank* t = world.AddTank(1, 100.0f);
+    for (int x = 80; x < 120; ++x)
+      land.m_heights[x] = 140;     // ten rows of dirt on the tank
+    t->Update(land, bury, 0.1f, 0.0f, 0.0f, 4.9f);
+    if (bury) {
+      EXPECT_FLOAT_EQ(t->m_pos.y, 150.0f);
+      EXPECT_FALSE(t->IsUnburied(land));
+      EXPECT_FALSE(t->StartMove(land, Vector2(4, 0), 10.0f));
+    } else {
+      EXPECT_FLOAT_EQ(t->m_pos.y, 140.0f);
+      EXPECT_TRUE(t->IsUnburied(land));
+    }
+  }
+}
+
+TEST(TankTest, GeometryOfTanksAndSentries) {
+  worldtest::World world;
+  Tank* t = world.AddTank(1, 100.0f);
+  EXPECT_FLOAT_EQ(t->m_radius, 8.0f);
+  EXPECT_FLOAT_EQ(t->m_centreOffset.y, -2.5f);
+  Tank* s = world.game->CreateTankFromBitmaps(1, 10, "S", "Sentry", 0, &world.body, &world.turret, &world.wreck);
+  s->SetScale(1.0f);
+  EXPECT_FLOAT_EQ(s->m_centreOffset.y, -5.0f);
+  EXPECT_NE(s->m_id, t->m_id);
+}
+
+TEST(TankTest, StaysInsideTheLandSideways) {
+  worldtest::World world(200, 200, 150);
+  Tank* t = world.AddTank(1, 100.0f);
+  t->SetKick(Vector2(-500.0f, 0.0f), 1.0f);
+  t->Update(world.game->m_landscape, true, 0.5f, 0, 0, 4.9f);
+  EXPECT_FLOAT_EQ(t->m_pos.x, 10.0f);
+  t->SetKick(Vector2(900.0f, 0.0f), 1.0f);
+  t->Update(world.game->m_landscape, true, 0.5f, 0, 0, 4.9f);
+  EXPECT_FLOAT_EQ(t->m_pos.x, 190.0f);
+}
+
+TEST(TankTest, RecolourUsesTheTeamColourAndItsDarkHalf) {
+  worldtest::World world;
+  Tank* t = world.AddTank(2, 100.0f);
+  EXPECT_EQ(t->m_body.m_pixels[0], 0x07E0);      // team 2 green replaces 0xC618
+  EXPECT_EQ(t->m_turret.m_pixels[0], 0x03E0);    // 0x630C becomes green half-way to black
+}
+
+TEST(TankTest, WireBlockRoundTripsFieldByField) {
+  Tank a;
+  a.m_id = 7;
+  a.m_points = -12;
+  a.m_dead = 1;
+  a.m_angle = 123.5f;
+  a.m_credits = 4500.25f;
+  a.m_pos = Vector2(1.5f, -2.25f);
+  a.m_driveVel = Vector2(-4.0f, 0.125f);
+  uint8_t block[kTankWireSize];
+  a.WriteWire(block);
+  EXPECT_EQ(block[0], 7);
+  EXPECT_EQ(block[4], 0xF4);      // -12 little-endian
+  EXPECT_EQ(block[7], 0xFF);
+  Tank b;
+  b.ReadWire(block);
+  EXPECT_EQ(b.m_id, 7u);
+  EXPECT_EQ(b.m_points, -12);
+  EXPECT_EQ(b.m_dead, 1);
+  EXPECT_FLOAT_EQ(b.m_angle, 123.5f);
+  EXPECT_FLOAT_EQ(b.m_credits, 4500.25f);
+  EXPECT_FLOAT_EQ(b.m_pos.y, -2.25f);
+  EXPECT_FLOAT_EQ(b.m_driveVel.y, 0.125f);
+}
+
+TEST(TankTest, RelativeTurretAngles) {
+  Tank t;
+  t.m_angle = 30.0f;
+  t.m_tilt = 260.0f;
+  t.SetRelativeTurret(false);
+  EXPECT_FLOAT_EQ(t.BarrelAngle(), 30.0f);
+  EXPECT_FLOAT_EQ(t.BeamAngle(), 330.0f);
+  t.SetRelativeTurret(true);
+  EXPECT_FLOAT_EQ(t.BarrelAngle(), 380.0f);
+  EXPECT_FLOAT_EQ(t.BeamAngle(), 340.0f);
+}
+
+}  // namespace
