@@ -110,8 +110,8 @@ bool ClipStretch(const Surface& dst, const Surface& src, int x, int y, int w, in
   const int64_t xe = (int64_t)x + w, ye = (int64_t)y + h;
   a->x1 = (int)(xe < dst.m_clipX1 ? xe : dst.m_clipX1);
   a->y1 = (int)(ye < dst.m_clipY1 ? ye : dst.m_clipY1);
-  if (x < L) { a->uStart = (float)(L - x) * a->fx; x = L; }
-  if (y < T) { a->vStart = (float)(T - y) * a->fy; y = T; }
+  if (x < L) { a->uStart = (float)((int64_t)L - x) * a->fx; x = L; }
+  if (y < T) { a->vStart = (float)((int64_t)T - y) * a->fy; y = T; }
   a->x0 = x;
   a->y0 = y;
   return a->x0 < a->x1 && a->y0 < a->y1;
@@ -243,11 +243,13 @@ void Surface::BlitBlend(const Surface& src, int x, int y, int mode) {
   BlitBlendRect(src, 0, 0, src.m_width, src.m_height, x, y, mode);
 }
 
-void Surface::BlitTiled(const Surface& src, int sx, int sy, int w, int h, int dx, int dy) {
+void Surface::BlitTiled(const Surface& src, int sx0, int sy0, int w0, int h0, int dx0, int dy0) {
   if (src.m_width == 0 || src.m_height == 0 || !src.m_pixels) return;
+  // 64-bit so that no argument can overflow the clip arithmetic.
+  int64_t sx = sx0, sy = sy0, w = w0, h = h0, dx = dx0, dy = dy0;
   if (dx < -w || dy < -h) return;
   if (dx >= m_clipX1 || dy >= m_clipY1) return;
-  const int L = m_clipX0, T = m_clipY0;
+  const int64_t L = m_clipX0, T = m_clipY0;
   if (dx < L) { sx += L - dx; w -= L - dx; dx = L; }
   if (dy < T) { sy += T - dy; h -= T - dy; dy = T; }
   if (dx + w > m_clipX1) w = m_clipX1 - dx;
@@ -255,11 +257,11 @@ void Surface::BlitTiled(const Surface& src, int sx, int sy, int w, int h, int dx
   if (h <= 0 || w <= 0) return;
   const int W = src.m_width, H = src.m_height;
   // Negative source starts wrap like positive ones, so every sample lies inside the source.
-  int col0 = sx % W;
+  int col0 = (int)(sx % W);
   if (col0 < 0) col0 += W;
-  int row = sy % H;
+  int row = (int)(sy % H);
   if (row < 0) row += H;
-  uint16_t* d = Row(dy) + dx;
+  uint16_t* d = Row((int)dy) + dx;
   for (int r = 0; r < h; ++r, d += m_width) {
     const uint16_t* s = src.Row(row);
     // Copy the row in runs that end at the source's right edge.

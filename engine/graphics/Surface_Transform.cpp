@@ -97,7 +97,7 @@ struct ScanBounds {
   int left, top, right, bottom;
 };
 
-// Builds the four transformed corners; false when the source has no pixels.
+// Builds the four transformed corners; false when the source has no pixels or a corner lies out of range.
 bool TransformCorners(const Surface& src, int x, int y, float pivotX, float pivotY, float cosA, float sinA,
                       float scale, RasterVertex v[4]) {
   const int W = src.m_width, H = src.m_height;
@@ -111,6 +111,9 @@ bool TransformCorners(const Surface& src, int x, int y, float pivotX, float pivo
     v[i].y = (float)y + px * sinA + py * cosA;
     v[i].u = tu[i];
     v[i].v = tv[i];
+    // Far-off or undefined corners (a wild scale, a NaN angle) could not be turned into rows; nothing of such a
+    // sprite can be on a 16-bit surface anyway.
+    if (!(std::fabs(v[i].x) < 1.0e7f && std::fabs(v[i].y) < 1.0e7f)) return false;
     v[i].row = (int)std::ceil(v[i].y);
   }
   return true;

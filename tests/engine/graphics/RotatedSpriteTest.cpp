@@ -2,6 +2,7 @@
 // key-aware bilinear span and samples held inside the source.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <set>
 #include <vector>
 
@@ -229,6 +230,23 @@ TEST(RotatedSpriteTest, DrawRotatedSpriteTurnsByWholeNegatedDegrees) {
       b.DrawTransformed(src, 10, 10, 3.0f, 1.5f, CosDeg(-90), SinDeg(-90), 1.0f, 255, kColourKey);
     EXPECT_TRUE(SameCanvas(a, b)) << smooth;
   }
+}
+
+}  // namespace
+
+namespace {
+
+TEST(RotatedSpriteTest, WildTransformsDrawNothing) {
+  Surface src, dst;
+  ASSERT_EQ(1, src.Create(4, 4));
+  src.Fill(0xFFFF);
+  ASSERT_EQ(1, dst.Create(8, 8));
+  dst.Fill(0);
+  const float nan = std::nanf("");
+  dst.DrawTransformed(src, 4, 4, 2.0f, 2.0f, nan, 0.0f, 1.0f, 255, kColourKey);
+  dst.DrawTransformedSmooth(src, 4, 4, 2.0f, 2.0f, 1.0f, 0.0f, 1.0e12f, 255, kColourKey);
+  dst.DrawTransformed(src, 2000000000, 4, 2.0f, 2.0f, 1.0f, 0.0f, 1.0f, 255, kColourKey);
+  for (int i = 0; i < 64; ++i) EXPECT_EQ(0, dst.m_pixels[i]);
 }
 
 }  // namespace
