@@ -206,7 +206,9 @@ TEST(PrimitivesTest, CirclesNeverBlendAPixelTwice) {
           last = x;
           ++count;
         }
-      if (count) ASSERT_EQ(last - first + 1, count) << r << " row " << y;
+      if (count) {
+        ASSERT_EQ(last - first + 1, count) << r << " row " << y;
+      }
     }
   }
 }
