@@ -1,6 +1,9 @@
 // DataPak: shared readers of the data tests.
 #include "DataPak.h"
 
+#include "engine/core/StringArray.h"
+#include "engine/core/TextTable.h"
+
 #include <cctype>
 #include <cstdio>
 
@@ -55,35 +58,35 @@ std::vector<ManifestLine> ReadManifest() {
     return out;
 }
 
+// The game's own block rules (engine/core/TextTable): the first occurrence of the name, "{" after it, the first
+// "}" ends it; lines taken with CopyLine until one is empty.
 bool TableLines(const std::string& text, const std::string& name, std::vector<std::string>& lines, size_t from) {
     lines.clear();
-    size_t at = text.find(name, from);
-    if (at == std::string::npos) return false;
-    size_t open = text.find('{', at + name.size());
-    if (open == std::string::npos) return false;
-    size_t close = text.find('}', open + 1);
-    if (close == std::string::npos) return false;
-    size_t i = open + 1;
-    while (i < close && (text[i] == ' ' || text[i] == '\t' || text[i] == '\r' || text[i] == '\n')) ++i;
-    while (i < close) {
-        size_t j = i;
-        while (j < close && text[j] != '\r' && text[j] != '\n') ++j;
-        if (j > i) lines.push_back(text.substr(i, j - i));
-        i = j;
-        while (i < close && (text[i] == '\r' || text[i] == '\n')) ++i;
+    if (from > text.size()) return false;
+    std::vector<char> buf(text.begin() + long(from), text.end());
+    buf.push_back(0);
+    char* body = nullptr;
+    char* end = nullptr;
+    if (FindBlock(buf.data(), name.c_str(), &body, &end) != 0) return false;
+    const char* p = body;
+    SkipBlanks(&p);
+    SkipLineEnds(&p);
+    char line[1025];
+    for (;;) {
+        int n = CopyLine(p, line, 1024);
+        if (n < 1) break;
+        lines.push_back(line);
+        p += n;
+        SkipLineEnds(&p);
     }
     return true;
 }
 
 std::vector<std::string> Fields(const std::string& line) {
+    StringArray parts;
+    SplitString(line.c_str(), "\t", &parts);
     std::vector<std::string> f;
-    size_t i = 0;
-    while (i < line.size()) {
-        size_t j = line.find('\t', i);
-        if (j == std::string::npos) j = line.size();
-        f.push_back(line.substr(i, j - i));
-        i = j + 1;
-    }
+    for (int i = 0; i < parts.Count(); ++i) f.push_back(parts[i].c_str());
     return f;
 }
 

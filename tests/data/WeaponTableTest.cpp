@@ -2,6 +2,9 @@
 // path it names present in the pak.
 #include "DataPak.h"
 
+#include "game/app/Game.h"
+#include "game/world/WeaponDef.h"
+
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -113,6 +116,29 @@ TEST_F(WeaponTable, EveryPathItNamesIsInThePak) {
             if (!Txt(r, key).empty()) { EXPECT_TRUE(pak.Has("sound\\" + Txt(r, key))) << name << " " << key; }
         // A land shape needs its bitmap; a sentry or mine layer needs nothing else.
         if (int(Num(r, "extType")) == 15) { EXPECT_FALSE(Txt(r, "bitmap").empty()) << name; }
+    }
+}
+
+}  // namespace
+
+namespace {
+
+// The game's own loader reads the table: every row becomes a definition, with every behaviour code among them.
+TEST(WeaponLoader, ReadsEveryRowWithEveryBehaviour) {
+    std::string text = DataPak::Get().Text("weapons.txt");
+    size_t rows = WeaponRows(text).size();
+    std::vector<char> buf(text.begin(), text.end());
+    buf.push_back(0);
+    int before = g_game.m_weapons.Count(), effectsBefore = g_game.m_particleEffects.Count();
+    ASSERT_EQ(g_game.ParseWeaponDefinitions(buf.data()), 0);
+    ASSERT_EQ(size_t(g_game.m_weapons.Count() - before), rows);
+    EXPECT_EQ(g_game.m_particleEffects.Count() - effectsBefore, 8);
+    std::set<int> codes;
+    for (int i = before; i < g_game.m_weapons.Count(); ++i) codes.insert(g_game.m_weapons[i]->Ext());
+    for (int c = 0; c <= 18; ++c) EXPECT_TRUE(codes.count(c)) << "extType " << c;
+    for (int i = 0; i < g_game.m_weapons.Count(); ++i) {
+        const WeaponDef* w = g_game.m_weapons[i];
+        if (w->m_type == "Organic") { EXPECT_EQ(w->m_enabled, 0) << w->m_name.c_str(); }
     }
 }
 
