@@ -1,7 +1,9 @@
 // The sdl back end: a desktop window titled after the program that shows the device's screen upright, scaled by a
 // whole factor to fit the desktop. The mouse is the stylus, the keyboard the device's keys (the table below), focus
 // and minimising become WM_ACTIVATE and WM_SIZE, closing the window WM_CLOSE, and F11 switches full screen.
+#include <algorithm>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <vector>
 #include <SDL.h>
@@ -72,12 +74,17 @@ public:
 
     bool OpenWindow(const char* title) override {
         if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
-            fprintf(stderr, "Kabolter: no display is available (%s). Start it on a desktop, under xvfb-run, or "
-                            "with KABOLTER_HOST=headless.\n", SDL_GetError());
-            SetExitStatus(1);
+            NoDisplay(SDL_GetError());
             return false;
         }
         m_videoUp = true;
+        // Without a display SDL falls back to drawing nowhere; a player would see nothing, so that is no display.
+        const char* driver = SDL_GetCurrentVideoDriver();
+        if (driver && !getenv("SDL_VIDEODRIVER") && (strcmp(driver, "offscreen") == 0 || strcmp(driver, "dummy") == 0)) {
+            NoDisplay("only an off-screen video driver was found");
+            CloseWindow();
+            return false;
+        }
         m_scale = FitScale();
         m_window = SDL_CreateWindow(title, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
                                     (int)(UprightWidth() * m_scale), (int)(UprightHeight() * m_scale), 0);
@@ -133,8 +140,10 @@ public:
         if (!m_window)
             return;
         m_scale = FitScale();
-        if (!m_fullScreen)
+        if (!m_fullScreen) {
             SDL_SetWindowSize(m_window, (int)(UprightWidth() * m_scale), (int)(UprightHeight() * m_scale));
+            SDL_SetWindowPosition(m_window, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED);
+        }
         MakeTexture();
         m_dirty = true;
     }
@@ -181,6 +190,12 @@ public:
     }
 
 private:
+    static void NoDisplay(const char* why) {
+        fprintf(stderr, "Kabolter: no display is available (%s). Start it on a desktop, under xvfb-run, or with "
+                        "KABOLTER_HOST=headless.\n", why);
+        SetExitStatus(1);
+    }
+
     uint32_t FitScale() const {
         SDL_Rect r;
         if (SDL_GetDisplayUsableBounds(0, &r) != 0)
