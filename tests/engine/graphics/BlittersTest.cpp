@@ -314,3 +314,26 @@ TEST(BlittersTest, AndOrCombinesSpriteAndMask) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(BlittersTest, ScaledClipLeftStartsInsideTheSource) {
+  Surface src;
+  ASSERT_EQ(1, src.Create(4, 1));
+  for (int x = 0; x < 4; ++x) src.m_pixels[x] = (uint16_t)(0x0100 + x);
+  // Stretched to 8 columns from x = -2 with the clip at 1: pixel 1 is column 3 of the stretch, source column 1.
+  for (int alpha : {255, 128}) {
+    Surface dst;
+    ASSERT_EQ(1, dst.Create(8, 1));
+    dst.Fill(0);
+    dst.SetClip(1, 0, 8, 1);
+    dst.BlitScaledEx(src, -2, 0, 8, 1, 0x0103, (uint8_t)alpha, alpha == 128);
+    const uint16_t expect1 = alpha == 255 ? 0x0101 : Blend565(0x0101, 0, 32);
+    EXPECT_EQ(0, dst.m_pixels[0]) << alpha;
+    EXPECT_EQ(expect1, dst.m_pixels[1]) << alpha;
+    EXPECT_EQ(alpha == 255 ? 0x0103 : 0, dst.m_pixels[5]) << alpha;  // the key is skipped only with the flag
+    EXPECT_EQ(0, dst.m_pixels[6]) << alpha;                            // beyond x + w
+  }
+}
+
+}  // namespace
