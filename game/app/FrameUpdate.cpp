@@ -191,3 +191,23 @@ void Game::UpdateFrame() {
   if (m_controlsOpen) ControlsScreen(0);
   DrawFrameOverlays();
 }
+
+// ---------------------------------------------------------------------------------------------------------------
+// Game::DrawFrameOverlays: the frame-rate line (Show Framerate) and the attract battle's "Demo mode" mark.
+void Game::DrawFrameOverlays() {
+  const bool attract = m_attractBattle && m_state == StateBattle;
+  if (m_showFramerate) {
+    BitmapFont& font = m_fonts[7];
+    if (attract) {
+      font.Print(2, 0, 0, "Battles %d Shots %d FPS %d", m_battlesPlayed, m_shotsFired, (int)m_fps);
+    } else {
+      font.Print(2, 0, 0, "FPS %d FT %.1f SWAP %.1f SLP %.0f NET %.0f/%.0f %.0f Bps", (int)m_fps,
+                 m_frameWorkTime * 1000.0f, g_presentTime.average * 1000.0, (m_frameTime - m_frameWorkTime) * 1000.0f,
+                 g_netReceiveRate, g_netSendRate, g_netReceiveRate + g_netSendRate);
+    }
+  }
+  if (attract) {
+    BitmapFont& font = m_fonts[2];
+    font.Print(g_screen.Width() - 2, g_screen.Height() - m_hudHeight - font.LineHeight(), TextRight, "Demo mode");
+  }
+}

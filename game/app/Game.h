@@ -7,9 +7,11 @@
 #include "engine/core/GrowArray.h"
 #include "engine/core/String.h"
 #include "engine/core/StringArray.h"
+#include "engine/graphics/BitmapFont.h"
 #include "engine/graphics/Surface.h"
 #include "engine/platform/Application.h"
 #include "engine/platform/HighResTimer.h"
+#include "engine/platform/PropertyList.h"
 #include "engine/platform/Serializable.h"
 #include "engine/gui/ControlMap.h"
 
@@ -426,10 +428,11 @@ public:
   HighResTimer m_hudStaticTimer;
   HighResTimer m_menuTimer;
   HighResTimer m_attractTimer;
-  // BitmapFont m_fonts[9] (font 0 to 8), ListBox m_weaponSelector, MunitionsPicker m_munitionsPicker,
-  // FloatingNumbers m_floatingNumbers, PopupMessages m_helpPopups, m_depotPopups, m_worldPopups, TrailSystem
-  // m_trails, FlareSystem m_flares (both in the battle world block) and PropertyList m_players come here with
-  // their classes.
+  BitmapFont m_fonts[9];                       // font 0 to 8, chosen by the screen width at start-up
+  // ListBox m_weaponSelector, MunitionsPicker m_munitionsPicker and PopupMessages m_helpPopups, m_depotPopups,
+  // m_worldPopups come here with their classes; FloatingNumbers m_floatingNumbers, TrailSystem m_trails and
+  // FlareSystem m_flares live in the battle world block.
+  PropertyList m_players;                      // the human player roster
   ControlMap m_controls;                       // the actions and their keys; its record is "controls.dat"
   int32_t m_keyRecord[7] = {-1, 0, 0, 0, 0, 0, 0}; // key handling state of the input dispatch
   // The crate list m_crateList comes here with the crates.

@@ -37,7 +37,6 @@ KB_PENDING void Game::DefineWeaponsScreen(int) { DrawBackdrop(); }
 KB_PENDING void Game::DefineLandscapesScreen(int) { DrawBackdrop(); }
 KB_PENDING void Game::ServerListScreen(int) { DrawBackdrop(); }
 KB_PENDING void Game::ControlsScreen(int) {}
-KB_PENDING void Game::DrawFrameOverlays() {}
 
 // ---- input dispatch
 KB_PENDING void Game::OnKeyDown(uint32_t) {}

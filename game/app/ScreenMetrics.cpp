@@ -34,7 +34,7 @@ host::HRESULT Game::OnFrameBufferReady() {
     m_menuOffsetX = (width - 700) / 2;
 
   if (m_explosionWaves) m_waveSurface.Create(m_screenWidth, m_screenHeight);
-  // The fonts draw on g_screen from here on, once they exist.
+  for (BitmapFont& font : m_fonts) font.SetTarget(&g_screen);
   m_aboutLines.Free();
   // The trail and flare systems take the new screen's bounds here, once they exist.
 

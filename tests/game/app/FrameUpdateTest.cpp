@@ -3,7 +3,11 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <string>
+#include <vector>
 
+#include "engine/graphics/LoadImage.h"
+#include "engine/platform/DataFiles.h"
 #include "game/app/Game.h"
 #include "host/Clock.h"
 #include "host/Host.h"
@@ -184,6 +188,34 @@ TEST_F(FrameUpdate, MinimiseRequestAndCompareCacheFlag) {
   game->m_optimizedDrawing = 1;
   game->DrawFrame();
   EXPECT_EQ(game->Params().flags & AppNoCompareCache, 0u);
+}
+
+TEST_F(FrameUpdate, FrameRateLineOnlyWhenAsked) {
+  std::string pak = std::string(KABOLTER_BIN_DIR) + "/data.pak";
+  SetPakSourceEnabled(true);
+  if (LoadImage("fonts\\UPF Silkscreen ReMix 8 outlined.bmp", &game->m_fonts[7], pak.c_str()) < 0)
+    GTEST_SKIP() << "no font in " << pak;
+  ASSERT_TRUE(game->m_fonts[7].BuildGlyphTable());
+  std::vector<uint16_t> buffer(240 * 320, 0);
+  game->Params().logicalWidth = 240;
+  game->Params().logicalHeight = 320;
+  game->Params().backBuffer = buffer.data();
+  game->OnFrameBufferReady();
+  game->m_powerSave = 0;
+  struct Case {
+    const char* name;
+    uint8_t show;
+    bool drawn;
+  } cases[] = {{"off", 0, false}, {"on", 1, true}};
+  for (const Case& c : cases) {
+    std::fill(buffer.begin(), buffer.end(), 0);
+    game->m_showFramerate = c.show;
+    Frame(10.0);
+    bool drawn = false;
+    for (int i = 0; i < 240 * 12; ++i) drawn = drawn || buffer[i] != 0;
+    EXPECT_EQ(drawn, c.drawn) << c.name;
+  }
+  game->Shutdown();
 }
 
 }  // namespace
