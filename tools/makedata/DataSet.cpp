@@ -19,6 +19,8 @@ void Expand565(uint16_t p, uint8_t& r, uint8_t& g, uint8_t& b) {
 static int Byte(float v) { return std::clamp(int(std::lround(v * 255.0f)), 0, 255); }
 
 void CanvasRgb(const Canvas& c, Keying keying, std::vector<uint8_t>& rgb) {
+    // Large opaque pictures (skies, panels, textures) are dithered; sprites keep their exact colours.
+    bool dither = keying != Keying::Magenta && c.Width() * c.Height() >= 4096;
     rgb.assign(size_t(c.Width()) * c.Height() * 3, 0);
     for (int y = 0; y < c.Height(); ++y)
         for (int x = 0; x < c.Width(); ++x) {
@@ -34,6 +36,14 @@ void CanvasRgb(const Canvas& c, Keying keying, std::vector<uint8_t>& rgb) {
             } else {
                 float a = keying == Keying::Magenta ? 1.0f : std::clamp(p.a, 0.0f, 1.0f);
                 r = Byte(p.r * a), g = Byte(p.g * a), b = Byte(p.b * a);
+                if (dither && (r | g | b) != 0) {
+                    // Ordered dither below the 565 step, so smooth gradients survive the game's truncation.
+                    static const int kBayer[4][4] = {{0, 8, 2, 10}, {12, 4, 14, 6}, {3, 11, 1, 9}, {15, 7, 13, 5}};
+                    int m = kBayer[y & 3][x & 3];
+                    r = std::min(255, r + (m * 8 + 4) / 16);
+                    g = std::min(255, g + (m * 4 + 2) / 16);
+                    b = std::min(255, b + (m * 8 + 4) / 16);
+                }
                 uint16_t v = To565(r, g, b);
                 // Plain pixels must never read as the key or as a team grey.
                 if (v == 0xF81F || v == 0xC618 || v == 0x630C) g = g >= 8 ? g - 4 : g + 4;
@@ -154,6 +164,8 @@ bool DataSet::Jpeg(const std::string& name, const Canvas& c, int quality) {
     cinfo.in_color_space = JCS_RGB;
     jpeg_set_defaults(&cinfo);
     jpeg_set_quality(&cinfo, quality, TRUE);
+    // Full-resolution chroma keeps the dither that smooths gradients in 565.
+    for (int i = 0; i < cinfo.num_components; ++i) cinfo.comp_info[i].h_samp_factor = cinfo.comp_info[i].v_samp_factor = 1;
     jpeg_start_compress(&cinfo, TRUE);
     while (cinfo.next_scanline < cinfo.image_height) {
         JSAMPROW row = &rgb[size_t(cinfo.next_scanline) * c.Width() * 3];

@@ -95,7 +95,7 @@ Canvas TitleScene(int w, int h) {
         float x = w * (0.24f + 0.4f * t), y = h * (0.78f - 0.5f * t + 0.45f * t * t);
         c.Add(int(x), int(y), HexRgb(0xFFE0A0), 0.15f + 0.6f * t);
     }
-    c.Glow(w * 0.64f, h * 0.51f, h * 0.03f, HexRgb(0xFFFFE0), 1.5f);
+    c.Glow(w * 0.64f, h * 0.73f, h * 0.025f, HexRgb(0xFFFFE0), 1.5f);
     TitleLogo(c, w / 2.0f, h * 0.2f, int(std::min(w, h) * 0.16f));
     return c;
 }
@@ -158,8 +158,8 @@ Canvas Logo(int w, int h, const char* big, const char* small, const Rgba& a, con
 }  // namespace
 
 void MakePanelPictures(DataSet& out) {
-    out.Jpeg("panels\\title.jpg", TitleScene(640, 480), 90);
-    out.Jpeg("panels\\title port.jpg", TitleScene(480, 640), 90);
+    out.Jpeg("panels\\title.jpg", TitleScene(640, 480), 95);
+    out.Jpeg("panels\\title port.jpg", TitleScene(480, 640), 95);
     out.Jpeg("panels\\steel.jpg", Steel(480, 480), 88);
     out.Bmp("panels\\splash.bmp", Splash(), Keying::Opaque);
     out.Jpeg("gui\\weapons depot.jpg", DepotPanel(), 90);

@@ -182,7 +182,7 @@ void MakeSkyPictures(DataSet& out) {
     for (int nn : numbers) {
         char name[32];
         std::snprintf(name, sizeof name, "bg\\%02d.jpg", nn);
-        out.Jpeg(name, Sky(nn), 88);
+        out.Jpeg(name, Sky(nn), 92);
     }
 }
 
