@@ -17,6 +17,8 @@ namespace {
 
 // Hostile files: progressive pictures may announce any number of scans, each a full pass over the coefficients.
 const int kMaxJpegScans = 1000;
+// Rows taken from the library before they are packed to 565.
+const JDIMENSION kJpegBandRows = 16;
 // The library's own working memory (whole-picture coefficient buffers of progressive files among it).
 const long kMaxJpegMemory = 512L * 1024 * 1024;
 
@@ -128,20 +130,28 @@ HRESULT DecodeJpeg(const uint8_t* bytes, size_t size, uint16_t** pixels, int32_t
 
     const int32_t w = int32_t(cinfo.output_width);
     const int32_t h = int32_t(cinfo.output_height);
-    JSAMPARRAY line = (*cinfo.mem->alloc_sarray)(reinterpret_cast<j_common_ptr>(&cinfo), JPOOL_IMAGE,
-                                                 cinfo.output_width * cinfo.output_components, 1);
+    JSAMPARRAY band = (*cinfo.mem->alloc_sarray)(reinterpret_cast<j_common_ptr>(&cinfo), JPOOL_IMAGE,
+                                                 cinfo.output_width * cinfo.output_components, kJpegBandRows);
     state->pixels = NewPixels(w, h);
     if (state->pixels == nullptr) {
         jpeg_destroy_decompress(&cinfo);
         delete state;
         return host::E_OUTOFMEMORY;
     }
+    // Rows are taken from the library a band at a time and packed afterwards: reading a row back the moment the
+    // library's wide stores wrote it stalls every load.
     while (cinfo.output_scanline < cinfo.output_height) {
-        uint16_t* out = state->pixels + size_t(cinfo.output_scanline) * size_t(w);
-        jpeg_read_scanlines(&cinfo, line, 1);
-        const JSAMPLE* s = line[0];
-        for (int32_t x = 0; x < w; ++x, s += 3) {
-            out[x] = Pack565(s[0], s[1], s[2]);
+        const JDIMENSION first = cinfo.output_scanline;
+        JDIMENSION rows = 0;
+        while (rows < kJpegBandRows && cinfo.output_scanline < cinfo.output_height) {
+            rows += jpeg_read_scanlines(&cinfo, band + rows, kJpegBandRows - rows);
+        }
+        for (JDIMENSION r = 0; r < rows; ++r) {
+            uint16_t* out = state->pixels + size_t(first + r) * size_t(w);
+            const JSAMPLE* s = band[r];
+            for (int32_t x = 0; x < w; ++x, s += 3) {
+                out[x] = Pack565(s[0], s[1], s[2]);
+            }
         }
     }
     jpeg_finish_decompress(&cinfo);
