@@ -16,7 +16,14 @@ cp "$DATA_PAK" "$HOME_DIR/data.pak"
 FAILED=0
 STATUS=0
 OUT="$WORK/out.txt"
-trap 'chmod -R u+w "$WORK" 2>/dev/null; rm -rf "$WORK"' EXIT
+BACKGROUND=()
+cleanup() {
+    local pid
+    for pid in "${BACKGROUND[@]}"; do kill "$pid" 2>/dev/null; wait "$pid" 2>/dev/null; done
+    chmod -R u+w "$WORK" 2>/dev/null
+    rm -rf "$WORK"
+}
+trap cleanup EXIT
 
 fail() {
     echo "FAIL: $*"
@@ -27,6 +34,14 @@ fail() {
 write_script() {
     printf '%s\n' "$2" > "$WORK/$1"
     echo "$WORK/$1"
+}
+
+# start_game SCRIPT_FILE OUTPUT: a run in the background, ended with the journey; prints nothing, sets GAME_PID.
+start_game() {
+    KABOLTER_HOST=headless KABOLTER_HOME="$HOME_DIR" KABOLTER_SCRIPT="$1" SDL_AUDIODRIVER=dummy \
+        "$KABOLTER" > "$2" 2>&1 &
+    GAME_PID=$!
+    BACKGROUND+=("$GAME_PID")
 }
 
 # run_game SCRIPT_TEXT [SECONDS [FOLDER]]: one bounded run; STATUS holds its exit status (124 when it timed out),
