@@ -42,6 +42,7 @@ void        RecordMessageBox(const char* caption, const char* text, uint32_t typ
 bool        TakeQueuedAnswer(int* answer);
 void        ResetWindows();
 void        ResetScript();
+void        ResetGapi();
 void        ResetTextTrace();
 // The box of the latest draw of a text (exact, else the latest text containing it) since a frame; false if none.
 bool        FindDrawnText(const char* text, uint64_t sinceFrame, int* x, int* y, int* width, int* height);

@@ -4,6 +4,7 @@
 
 #include <cstring>
 
+#include "host/Backend.h"
 #include "host/Device.h"
 #include "host/Host.h"
 #include "host/Keys.h"
@@ -134,6 +135,12 @@ bool GetGapiLibraryFileName(GapiLibrary* library, char* out, uint32_t size) {
     strncpy(out, "\\Windows\\gx.dll", size - 1);
     out[size - 1] = 0;
     return true;
+}
+
+void ResetGapi() {
+    s_open = false;
+    s_suspended = false;
+    s_input = false;
 }
 
 int GetRawFrameBuffer(RawFrameBufferInfo* out) {

@@ -205,6 +205,7 @@ int ExitStatus() { return s_exitStatus; }
 void ResetHost() {
     ResetWindows();
     ResetScript();
+    ResetGapi();
     ResetTextTrace();
     delete s_backend;
     s_backend = nullptr;
