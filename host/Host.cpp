@@ -7,7 +7,6 @@
 #include <cstring>
 #include <string>
 #include <vector>
-#include <unistd.h>
 
 #include "host/Backend.h"
 #include "host/Clock.h"
@@ -24,7 +23,6 @@ Backend*    s_backend = nullptr;
 uint64_t    s_frames = 0;
 uint32_t    s_orientation = 16;
 int         s_exitStatus = 0;
-bool        s_exitHookSet = false;
 
 // The frame buffer with a guard row before and after it, so a stray write lands in memory we own.
 std::vector<uint16_t> s_screen;
@@ -46,14 +44,6 @@ void EnsureScreen() {
     s_screenW = d.screenWidth;
     s_screenH = d.screenHeight;
     s_screen.assign((size_t)s_screenW * (s_screenH + 2), 0);
-}
-
-void ExitWithStatus() {
-    // Runs before the static objects are torn down: the program has shut down already.
-    if (s_exitStatus == 0)
-        return;
-    fflush(nullptr);
-    _exit(s_exitStatus);
 }
 
 } // namespace
@@ -194,10 +184,6 @@ void SetExitStatus(int status) {
     if (status == 0 || s_exitStatus != 0)
         return;                     // the first failure is the one reported
     s_exitStatus = status;
-    if (!s_exitHookSet) {
-        s_exitHookSet = true;
-        atexit(ExitWithStatus);
-    }
 }
 
 int ExitStatus() { return s_exitStatus; }

@@ -44,7 +44,7 @@ uint32_t    RecordedMessageBoxCount();
 const RecordedMessageBox* RecordedMessageBoxAt(uint32_t index);
 void        QueueMessageBoxAnswer(int answer);   // IDYES, IDNO, IDOK for the next box
 
-// A run that must fail (no display, a scripted check that did not hold): the status the process ends with.
+// A run that must fail (no display, a scripted check that did not hold): the status the program entry returns.
 void        SetExitStatus(int status);
 int         ExitStatus();
 
