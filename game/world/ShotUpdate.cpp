@@ -175,7 +175,8 @@ void Game::Impact(Shot* shot, float kickScale) {
                                   100.0f);
     for (int t = 0; t < m_tanks.Count(); ++t) {
       Tank* tank = m_tanks[t];
-      if (tank->m_state != TankPlaying)
+      // A wreck still stops a shot but takes no more damage, so hitting it earns no points.
+      if (tank->m_state != TankPlaying || tank->m_dead)
         continue;
       const float v = (float)(((int)tank->m_id + w->m_index + m_shotNumber) % 32) * 0.0625f - 1.0f;
       const int result = shot->DamageTank(*tank, m_blastScale, v, kickScale);

@@ -124,10 +124,10 @@ void Game::UpdateTurn(float dt) {
   Tank* tank = CurrentTank();
   if ((m_networkGame && !m_isServer) || !tank)
     return;
-  if (m_isServer && m_shotTime <= m_turnTimer && !m_battleOver && m_moveRange > 0.0f) {
+  // A turn that runs out in move mode ends the move mode here; the missed turn is counted once, below, where
+  // the aiming turn passes.
+  if (m_isServer && m_shotTime <= m_turnTimer && !m_battleOver && m_moveRange > 0.0f)
     MoveTank(tank, 0.0f);
-    MissedTurn(tank);
-  }
   switch (m_shotPhase) {
     case PhaseFiring:
       m_fireTimer += dt;

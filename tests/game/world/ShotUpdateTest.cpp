@@ -67,6 +67,20 @@ TEST(ShotUpdateTest, TankContactComesBeforeLandAndExplodesOnce) {
   EXPECT_EQ(owner->m_hits, 1);
 }
 
+TEST(ShotUpdateTest, AWreckStopsAShotButEarnsNoPoints) {
+  World world;
+  Tank* owner = world.AddTank(1, 40.0f);
+  Tank* wreck = world.AddTank(2, 200.0f);
+  wreck->m_dead = 1;
+  WeaponDef* w = world.Weapon("Shell", {{WvRadius, 10}, {WvDamage, 100}, {WvSize, 4}});
+  Place(world, w, owner, 200.0f, 130.0f, 0.0f, 0.0f);
+  world.RunShots();
+  EXPECT_EQ(world.game->m_shots.Count(), 0);
+  EXPECT_EQ(owner->m_points, 0);
+  EXPECT_EQ(owner->m_hits, 0);
+  EXPECT_FLOAT_EQ(wreck->m_health, 1000.0f);
+}
+
 TEST(ShotUpdateTest, RollerInAPitExplodesAtOnce) {
   World world;
   Landscape& land = world.game->m_landscape;
