@@ -1,5 +1,6 @@
 // FontMaker: FreeType glyph rendering into keyed font strips.
 #include "FontMaker.h"
+#include "PixelFont.h"
 
 #include <ft2build.h>
 #include FT_FREETYPE_H
@@ -13,10 +14,10 @@
 // pop-up balloons and buttons; the rest are light text with outline or shadow for the dark HUD and menus.
 const FontStyle kFontStyles[] = {
     // name                                         face                  px  ol  top       bottom    edge      shadow mono sp
-    {"fonts\\UPF Silkscreen ReMix 8.bmp",           "DejaVuSans-Bold.ttf", 8, 0, 0xE8F0D8, 0xC8D4B8, 0x101010, false, true, 0},
-    {"fonts\\UPF Silkscreen ReMix 8 white.bmp",     "DejaVuSans-Bold.ttf", 8, 0, 0xFFFFFF, 0xFFFFFF, 0x000000, false, true, 0},
-    {"fonts\\UPF Silkscreen ReMix 8 black.bmp",     "DejaVuSans-Bold.ttf", 8, 0, 0x000000, 0x000000, 0x000000, false, true, 0},
-    {"fonts\\UPF Silkscreen ReMix 8 outlined.bmp",  "DejaVuSans-Bold.ttf", 8, 1, 0xFFFFFF, 0xE0E8F0, 0x000000, false, true, 0},
+    {"fonts\\UPF Silkscreen ReMix 8.bmp",           "pixel",              8, 0, 0xE8F0D8, 0xC8D4B8, 0x101010, false, true, 0},
+    {"fonts\\UPF Silkscreen ReMix 8 white.bmp",     "pixel",              8, 0, 0xFFFFFF, 0xFFFFFF, 0x000000, false, true, 0},
+    {"fonts\\UPF Silkscreen ReMix 8 black.bmp",     "pixel",              8, 0, 0x000000, 0x000000, 0x000000, false, true, 0},
+    {"fonts\\UPF Silkscreen ReMix 8 outlined.bmp",  "pixel",              8, 1, 0xFFFFFF, 0xE0E8F0, 0x000000, false, true, 0},
     {"fonts\\Trebuchet MS 9 bold.bmp",              "DejaVuSans-Bold.ttf", 10, 0, 0x101828, 0x101828, 0xF4EED8, false, false, 0},
     {"fonts\\Verdana 10 bold outlined.bmp",         "DejaVuSans-Bold.ttf", 10, 1, 0xFFFFFF, 0xFFE8A0, 0x000000, false, false, 0},
     {"fonts\\Arial 14.bmp",                         "DejaVuSans.ttf",     12, 0, 0xFFFFFF, 0xE4ECF4, 0x000000, true, false, 0},
@@ -60,8 +61,10 @@ float Cov(const Glyph& g, int h, int x, int y) {
 
 bool FontMaker::Make(DataSet& out, const FontStyle& s) {
     if (!m_library) return false;
+    // The pixel face: our own glyphs for ASCII, FreeType's one-bit rendering for the Latin-1 rest.
+    bool pixel = std::string(s.face) == "pixel";
     FT_Face face = nullptr;
-    std::string path = m_folder + "/" + s.face;
+    std::string path = m_folder + "/" + (pixel ? "DejaVuSans-Bold.ttf" : s.face);
     if (FT_New_Face(FT_Library(m_library), path.c_str(), 0, &face) != 0) {
         std::fprintf(stderr, "makedata: cannot open font %s\n", path.c_str());
         return false;
@@ -73,6 +76,7 @@ bool FontMaker::Make(DataSet& out, const FontStyle& s) {
     int capTop = 0;
     if (FT_Load_Char(face, 'A', FT_LOAD_DEFAULT) == 0) capTop = int(face->glyph->metrics.horiBearingY >> 6);
     ascent = std::min(ascent, capTop + std::max(1, s.pixelSize / 5));
+    if (pixel) ascent = 7, descent = 2;
     int o = s.outline;
     int shadow = s.shadow ? 1 : 0;
     int cellH = ascent + descent + 2 * o + shadow;
@@ -86,6 +90,20 @@ bool FontMaker::Make(DataSet& out, const FontStyle& s) {
         bool printable = !(code >= 127 && code < 160);
         int advance = s.pixelSize / 3;
         FT_GlyphSlot slot = face->glyph;
+        if (pixel && code < 127) {
+            const uint8_t* rows = kPixelGlyphs[code - 32];
+            int lo = 5, hi = -1;
+            for (int r = 0; r < 9; ++r)
+                for (int b = 0; b < 5; ++b)
+                    if (rows[r] & (16 >> b)) lo = std::min(lo, b), hi = std::max(hi, b);
+            if (hi < 0) lo = 0, hi = 1;  // the blank: two columns plus the gap
+            g.width = hi - lo + 1 + 1 + 2 * o + shadow;
+            g.coverage.assign(size_t(g.width) * cellH, 0.0f);
+            for (int r = 0; r < 9; ++r)
+                for (int b = lo; b <= hi; ++b)
+                    if (rows[r] & (16 >> b)) g.coverage[size_t(o + r) * g.width + (o + b - lo)] = 1.0f;
+            continue;
+        }
         bool have = printable && FT_Load_Char(face, FT_ULong(code), flags) == 0;
         int left = 0;
         if (have) {
