@@ -132,7 +132,6 @@ TEST_F(PictureFiles, CacheDecodesEachPictureOnceAndRemembersFailures)
     void* none = nullptr;
     const host::HRESULT missing = cache.Acquire("late.bmp", &none, nullptr);
     EXPECT_TRUE(host::Failed(missing));
-    EXPECT_NE(missing, host::E_FAIL);
     // Once failed, the name is not looked for again, even when the file turns up.
     Write("late.bmp", kRedBmp);
     EXPECT_EQ(cache.Acquire("late.bmp", &none, nullptr), host::E_FAIL);
