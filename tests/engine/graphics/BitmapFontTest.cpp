@@ -4,6 +4,7 @@
 #include <cstring>
 #include <string>
 #include "engine/graphics/BitmapFont.h"
+#include "host/Backend.h"
 
 namespace {
 
@@ -339,4 +340,40 @@ TEST(BitmapFont, GlyphSpritesDrawWhatTheStripDraws)
     EXPECT_EQ(memcmp(strip.surface.Pixels(), sprites.surface.Pixels(), 100 * 10 * 2), 0);
     font.FreeGlyphSprites();
     EXPECT_EQ(font.m_sprites.Count(), 0);
+}
+
+TEST(BitmapFont, StringsDrawnOnTheScreenAreTraced)
+{
+    BitmapFont font;
+    MakeAsciiFont(font);
+    std::vector<uint16_t> frame(200 * 60, 0);
+    g_screen.Attach(frame.data(), 200, 60);
+    host::ResetTextTrace();
+    int x = 0, y = 0, w = 0, h = 0;
+
+    font.DrawText(&g_screen, 100, 10, TextCentre, "Play");
+    ASSERT_TRUE(host::FindDrawnText("Play", 0, &x, &y, &w, &h));
+    EXPECT_EQ(x, 100 - font.TextWidth("Play") / 2);
+    EXPECT_EQ(y, 10);
+    EXPECT_EQ(w, font.TextWidth("Play"));
+    EXPECT_EQ(h, font.LineHeight());
+
+    // Measuring and drawing elsewhere report nothing; a wrapped layout reports its lines, not its words.
+    font.DrawText(&g_screen, 0, 0, TextMeasure, "Measured");
+    Canvas offscreen(50, 10);
+    font.DrawText(&offscreen.surface, 0, 0, 0, "Hidden");
+    EXPECT_FALSE(host::FindDrawnText("Measured", 0, &x, &y, &w, &h));
+    EXPECT_FALSE(host::FindDrawnText("Hidden", 0, &x, &y, &w, &h));
+
+    const int boxW = font.TextWidth("Start new game");
+    font.DrawWrappedText(&g_screen, 5, 30, boxW, -1, 0, "Start new game now", nullptr, nullptr, -1);
+    ASSERT_TRUE(host::FindDrawnText("Start new game", 0, &x, &y, &w, &h));
+    EXPECT_EQ(x, 5);
+    EXPECT_EQ(y, 30);
+    EXPECT_EQ(w, boxW);
+    ASSERT_TRUE(host::FindDrawnText("now", 0, &x, &y, &w, &h));
+    EXPECT_EQ(y, 30 + font.LineHeight());
+
+    host::ResetTextTrace();
+    g_screen.Detach();
 }
