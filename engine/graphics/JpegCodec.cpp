@@ -4,6 +4,7 @@
 #include "engine/graphics/ImageCodecs.h"
 #include "engine/graphics/CodecSupport.h"
 #include "engine/graphics/JpegMemorySource.h"
+#include "host/HostFiles.h"
 #include <csetjmp>
 #include <cstdio>
 #include <jerror.h>
@@ -70,6 +71,20 @@ struct JpegSaveState {
 
 /*
 ====================
+RemovePartialFile
+
+Only a plain file is ours to remove; a path naming a device or a folder is left alone.
+====================
+*/
+void RemovePartialFile(const char* path)
+{
+    if (host::FileSize(path) >= 0) {
+        host::RemoveFile(path);
+    }
+}
+
+/*
+====================
 AbandonSave
 
 Every failure of SaveJpeg ends here: no compressor, no open file and no partial file are left.
@@ -83,7 +98,7 @@ HRESULT AbandonSave(JpegSaveState* state, const char* path, HRESULT result)
     if (state->file != nullptr) {
         fclose(state->file);
         state->file = nullptr;
-        remove(path);
+        RemovePartialFile(path);
     }
     return result;
 }
@@ -188,7 +203,7 @@ HRESULT SaveJpeg(const char* path, const uint16_t* pixels, int32_t width, int32_
     }
     jpeg_CreateCompress(&state->cinfo, JPEG_LIB_VERSION, sizeof(jpeg_compress_struct));
     jpeg_compress_struct& cinfo = state->cinfo;
-    state->file = fopen(path, "wb");
+    state->file = host::OpenFile(path, "wb");
     if (state->file == nullptr) {
         const HRESULT hr = AbandonSave(state, path, host::E_FAIL);
         delete state;
@@ -231,7 +246,7 @@ HRESULT SaveJpeg(const char* path, const uint16_t* pixels, int32_t width, int32_
     jpeg_destroy_compress(&cinfo);
     delete state;
     if (!closed) {
-        remove(path);
+        RemovePartialFile(path);
         return host::E_FAIL;
     }
     return host::S_OK;

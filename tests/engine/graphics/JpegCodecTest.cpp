@@ -234,6 +234,13 @@ TEST_F(JpegFiles, SaveJpegRoundTripsABaselinePicture)
     EXPECT_LT(double(total) / double(picture.size()), 2.0);
 }
 
+TEST_F(JpegFiles, SaveJpegTakesProgramPathsWithBackslashes)
+{
+    const uint16_t pixels[4] = {0xFFFF, 0, 0xF800, 0x07E0};
+    EXPECT_EQ(SaveJpeg((m_dir + "\\shot.jpg").c_str(), pixels, 2, 2, 90), S_OK);
+    EXPECT_TRUE(FileExists(m_dir + "/shot.jpg"));
+}
+
 TEST_F(JpegFiles, SaveJpegFailuresLeaveNoFile)
 {
     const uint16_t pixels[4] = {0xFFFF, 0, 0xF800, 0x07E0};
