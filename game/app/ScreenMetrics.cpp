@@ -36,13 +36,21 @@ host::HRESULT Game::OnFrameBufferReady() {
   if (m_explosionWaves) m_waveSurface.Create(m_screenWidth, m_screenHeight);
   for (BitmapFont& font : m_fonts) font.SetTarget(&g_screen);
   m_aboutLines.Free();
-  // The trail and flare systems take the new screen's bounds here, once they exist.
+
+  const int fieldBottom = m_screenHeight - m_hudHeight;
+  m_trails.SetBounds(-10, -(m_screenHeight / 2), m_landWidth + 10, fieldBottom + 10);
+  m_trails.Clear();
+  m_flares.SetBounds(-200, -200, m_landWidth + 200, fieldBottom + 200);
+  m_flares.Clear();
 
   UpdateExplosionScale();
   UpdateShotScales();
 
   if (m_state == StateGameMenu) {
-    // The land is set up again for the new screen here, with the landscape set-up.
+    // The paused battle's land is laid out again for the turned screen.
+    SetupLandscape(-1, true);
+    ShapeTitleLand();
+    SetupWeatherParticles();
     return 0;
   }
   LoadBackground(m_screenWidth > m_screenHeight ? "panels\\title.jpg" : "panels\\title port.jpg", true);

@@ -75,4 +75,20 @@ TEST(ScreenMetrics, ScalesFollowTheScreenAndTheSizeSettings) {
   }
 }
 
+TEST(ScreenMetrics, TurningTheScreenInTheGameMenuLaysTheLandOutAgain) {
+  host::SelectBackend(host::BackendKind::Headless);
+  std::unique_ptr<Game> game(new Game);
+  std::vector<uint16_t> buffer(320 * 240, 0);
+  game->Params().logicalWidth = 320;
+  game->Params().logicalHeight = 240;
+  game->Params().backBuffer = buffer.data();
+  game->m_state = StateGameMenu;
+  game->m_landSize = 2;
+  game->m_landSeed = 1234;
+  EXPECT_EQ(game->OnFrameBufferReady(), 0);
+  EXPECT_EQ(game->m_landWidth, 3 * 320);   // "3x" of the new width
+  EXPECT_EQ(game->m_landSeed, 1234);       // the same land, not a new one
+  game->Shutdown();
+}
+
 }  // namespace
