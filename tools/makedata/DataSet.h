@@ -32,6 +32,8 @@ public:
     bool Jpeg(const std::string& name, const Canvas& c, int quality);
     bool Bytes(const std::string& name, const std::vector<uint8_t>& data);
 
+    // A picture shown on the contact sheet only (a mock-up), not written to the output.
+    void AddToSheet(const std::string& name, int w, int h, const std::vector<uint8_t>& rgb) { Record(name, w, h, rgb, false); }
     const std::vector<std::string>& Written() const { return m_written; }
     const std::vector<SheetEntry>& Sheet() const { return m_sheet; }
     bool Failed() const { return m_failed; }

@@ -82,7 +82,7 @@ Canvas Sky(int nn) {
         c.Glow(w * 0.22f, h * 0.16f, 60, HexRgb(0xC0D0FF, 0.6f), 2.5f);
         c.FillCircle(w * 0.22f, h * 0.16f, 16, HexRgb(0xF0F4FF));
         c.FillCircle(w * 0.22f + 6, h * 0.16f - 4, 13, HexRgb(0xD0D8F0, 0.35f));
-        Ridge(c, h * 0.58f, h * 0.24f, 0.006f, 91, HexRgb(0xE8F0FF), HexRgb(0x6078A0), 0.9f);
+        Ridge(c, h * 0.62f, h * 0.15f, 0.005f, 91, HexRgb(0xE8F0FF), HexRgb(0x6078A0), 0.9f);
         Ridge(c, h * 0.68f, h * 0.1f, 0.01f, 92, HexRgb(0x90A8C8), HexRgb(0x405878));
     } else {  // 15: volcanic
         c.VerticalGradient(0, 0, w, h, HexRgb(0x100404), HexRgb(0x702010));
@@ -155,7 +155,7 @@ Canvas LayerTexture(const Layer& L) {
             case 5: {  // rock with cracks (ridged noise), glowing in lava rock
                 float r = 1 - std::fabs(Fractal(fx * 1.5f, fy * 1.5f, 3, L.seed + 5, period * 1.5f) - 0.5f) * 2;
                 col = Scale(col, 0.8f + fine * 0.35f);
-                if (r > 0.9f) col = L.kind == 5 ? Mix(col, HexRgb(0xFF5010), (r - 0.9f) * 10) : Scale(col, 0.55f);
+                if (r > 0.9f) col = L.kind == 5 ? Mix(col, HexRgb(0xE04010), std::clamp((r - 0.93f) * 14, 0.0f, 1.0f)) : Scale(col, 0.55f);
                 break;
             }
             case 6: {  // ice: smooth with bright streaks

@@ -6,6 +6,7 @@
 #include "Art.h"
 #include "DataSet.h"
 #include "FontMaker.h"
+#include "Mockup.h"
 #include "MusicMaker.h"
 #include "SoundMaker.h"
 #include "Tables.h"
@@ -14,6 +15,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <set>
 #include <string>
@@ -219,6 +221,19 @@ int main(int argc, char** argv) {
             }
     }
     if (missing) return 1;
+    if (!sheet.empty()) {
+        // Mock-ups of a battle on each background, composed from what was generated.
+        for (const std::string& bg : backgrounds) {
+            std::vector<std::string> lines;
+            std::vector<std::pair<std::string, int>> layers;
+            if (BlockLines(landText, bg, lines))
+                for (const std::string& l : lines) {
+                    std::vector<std::string> f = SplitTabs(l);
+                    if (f.size() >= 2 && f[0] != "weather") layers.push_back({f[0], std::atoi(f[1].c_str())});
+                }
+            AddBattleMockup(out, bg, layers);
+        }
+    }
     if (!sheet.empty() && !ContactSheet(out, fonts, sheet, only)) {
         std::fprintf(stderr, "makedata: cannot write the contact sheet %s\n", sheet.c_str());
         return 1;
