@@ -3,6 +3,9 @@
 // run-length stream is found through the pixel data offset. Every read is checked against the block.
 #include "engine/graphics/ImageCodecs.h"
 #include "engine/graphics/CodecSupport.h"
+#include <vector>
+#include "engine/graphics/Surface.h"
+#include "host/HostFiles.h"
 
 using host::HRESULT;
 
@@ -75,6 +78,18 @@ void DecodeBmpRow(const uint8_t* src, uint32_t bpp, const uint16_t* palette, uin
         }
         break;
     }
+}
+
+void PutLe16(std::vector<uint8_t>& out, uint32_t v)
+{
+    out.push_back(uint8_t(v));
+    out.push_back(uint8_t(v >> 8));
+}
+
+void PutLe32(std::vector<uint8_t>& out, uint32_t v)
+{
+    PutLe16(out, v & 0xFFFF);
+    PutLe16(out, v >> 16);
 }
 
 /*
@@ -216,4 +231,48 @@ HRESULT DecodeBmp(const uint8_t* bytes, size_t size, uint16_t** pixels, int32_t*
     *width = int32_t(w);
     *height = int32_t(h);
     return host::S_OK;
+}
+
+/*
+====================
+SaveBmp
+====================
+*/
+bool SaveBmp(const char* path, const Surface& surface)
+{
+    const uint32_t w = surface.Width();
+    const uint32_t h = surface.Height();
+    if (path == nullptr || surface.Pixels() == nullptr || w == 0 || h == 0) {
+        return false;
+    }
+    // 24-bit rows of 3w bytes need w mod 4 bytes to reach a multiple of 4.
+    const uint32_t stride = 3 * w + w % 4;
+    const uint32_t dataSize = stride * h;
+    std::vector<uint8_t> file;
+    file.reserve(kBmpHeaderSize + dataSize);
+    file.push_back('B');
+    file.push_back('M');
+    PutLe32(file, uint32_t(kBmpHeaderSize) + dataSize);
+    PutLe32(file, 0);
+    PutLe32(file, uint32_t(kBmpHeaderSize));
+    PutLe32(file, 40);
+    PutLe32(file, w);
+    PutLe32(file, h);
+    PutLe16(file, 1);
+    PutLe16(file, 24);
+    PutLe32(file, 0);
+    PutLe32(file, dataSize);
+    for (int i = 0; i < 4; ++i) {
+        PutLe32(file, 0);
+    }
+    for (uint32_t r = 0; r < h; ++r) {
+        const uint16_t* row = surface.Row(int(h - 1 - r));
+        for (uint32_t x = 0; x < w; ++x) {
+            file.push_back(kExpand5[row[x] & 31]);
+            file.push_back(kExpand6[(row[x] >> 5) & 63]);
+            file.push_back(kExpand5[row[x] >> 11]);
+        }
+        file.insert(file.end(), w % 4, 0);
+    }
+    return host::WriteFileAtomic(path, file.data(), file.size()) == 0;
 }

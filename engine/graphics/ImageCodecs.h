@@ -6,6 +6,8 @@
 #include <cstdint>
 #include "host/HostTypes.h"
 
+class Surface;
+
 // 5- and 6-bit channels expanded to 8 bits: floor(v * 255 / 31) and floor(v * 255 / 63).
 extern const uint8_t kExpand5[32];
 extern const uint8_t kExpand6[64];
@@ -26,3 +28,7 @@ host::HRESULT DecodeJpeg(const uint8_t* bytes, size_t size, uint16_t** pixels, i
 
 // Writes a 565 picture as a baseline JPEG file at quality 0..100. A failure leaves no file behind.
 host::HRESULT SaveJpeg(const char* path, const uint16_t* pixels, int32_t width, int32_t height, int32_t quality);
+
+// Writes a surface as a bottom-up 24-bit BMP (40-byte header); the file is replaced whole or not at all. True when
+// written.
+bool SaveBmp(const char* path, const Surface& surface);

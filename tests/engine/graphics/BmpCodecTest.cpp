@@ -3,6 +3,10 @@
 #include "CodecFixtures.h"
 #include "DecodeResult.h"
 #include "engine/graphics/Pixel565.h"
+#include "engine/graphics/Surface.h"
+#include <cstdio>
+#include <cstdlib>
+#include <unistd.h>
 
 using codec_fixtures::MakeBmp;
 using host::E_FAIL;
@@ -168,3 +172,32 @@ INSTANTIATE_TEST_SUITE_P(
         HostileFile{"RunLengthCutInDelta", DecodeBmp, MakeBmp(8, 2, 8, 1, Palette(256), {0, 2, 1})},
         HostileFile{"RunLengthOffsetPastEnd", DecodeBmp, WithDataOffset(MakeBmp(2, 2, 8, 1, Palette(256), {0, 1}), 0x7FFFFFF0)}),
     HostileFileName);
+
+TEST(BmpCodec, SaveBmpWritesWhatDecodeBmpReadsBack)
+{
+    char dir[] = "/tmp/kabolter-bmp-XXXXXX";
+    ASSERT_NE(mkdtemp(dir), nullptr);
+    const std::string path = std::string(dir) + "/saved.bmp";
+    // Width 3: 9 pixel bytes and 3 pad bytes per row. Channels that survive 565 -> 8 bits -> 565 unchanged.
+    Surface picture;
+    ASSERT_EQ(picture.Create(3, 2), 1);
+    const uint16_t pixels[6] = {0xF800, 0x07E0, 0x001F, 0xFFFF, 0x0000, 0x8410};
+    for (int i = 0; i < 6; ++i) {
+        picture.Pixels()[i] = pixels[i];
+    }
+    ASSERT_TRUE(SaveBmp(path.c_str(), picture));
+    std::vector<uint8_t> file;
+    FILE* f = fopen(path.c_str(), "rb");
+    ASSERT_NE(f, nullptr);
+    for (int c; (c = fgetc(f)) != EOF;) {
+        file.push_back(uint8_t(c));
+    }
+    fclose(f);
+    remove(path.c_str());
+    rmdir(dir);
+    EXPECT_EQ(file.size(), size_t(54 + 2 * 12));
+    const DecodeResult r = RunDecoder(DecodeBmp, file);
+    ASSERT_EQ(r.hr, S_OK);
+    EXPECT_EQ(r.pixels, std::vector<uint16_t>(pixels, pixels + 6));
+    EXPECT_FALSE(SaveBmp(path.c_str(), Surface()));
+}
