@@ -1,6 +1,6 @@
-// The battle frame's drawing and effect sections: the land with its narrow-land margins and move range, the victory
-// flags, the weather, the dust, trails and smoke, and the explosion flares with the shock waves. Everything moves
-// whether or not drawing is on; only the drawing is skipped.
+// The battle frame's drawing and effect sections: the land in its look, the victory flags, the weather, the dust,
+// trails and smoke, and the explosion flares with the shock waves. Everything moves whether or not drawing is on;
+// only the drawing is skipped.
 #include "game/app/Game.h"
 #include "game/world/ShockWave.h"
 #include "game/world/Tank.h"
@@ -8,43 +8,25 @@
 namespace {
 const int kDetailOldSchool = 0;
 const int kDetailWargame = 3;
-const uint16_t kMoveRangeGreen = 0x07E0;
 }
 
 // ================
 // Game::DrawLand
+// The look chosen by Detail, and the High Contrast rim; the frame itself fills the margins of a narrow land and
+// shows the move range.
 // ================
 void Game::DrawLand() {
   if (m_drawingOff)
     return;
-  Surface& screen = g_screen;
   const int vx = (int)m_viewX, vy = (int)m_viewY;
-  const int landW = m_landscape.LandWidth(), landH = m_landscape.LandHeight();
-  if (landW < m_screenWidth) {
-    const int m = (m_screenWidth - landW) / 2;
-    screen.FillRect(0, 0, m, landH, 0x0000, 255);
-    screen.FillRect(m + landW, 0, m_screenWidth, landH, 0x0000, 255);
-  }
   if (m_detail == kDetailWargame)
-    m_landscape.DrawWargame(screen, vx, vy);
+    m_landscape.DrawWargame(g_screen, vx, vy);
   else if (m_detail == kDetailOldSchool)
-    m_landscape.DrawOldSchool(screen, vx, vy);
+    m_landscape.DrawOldSchool(g_screen, vx, vy);
   else
-    m_landscape.DrawPicture(screen, vx, vy);
+    m_landscape.DrawPicture(g_screen, vx, vy);
   if (m_highContrast & 0xFF)
-    m_landscape.DrawOutline(screen, vx, vy, 0xFFFF);
-
-  Tank* tank = CurrentTank();
-  if (m_moveRange > 0.0f && tank) {
-    const int range = (int)m_moveRange, tx = (int)tank->m_pos.x, band = (int)tank->m_bodySize.x;
-    const int first = tx - range > vx ? tx - range : vx;
-    const int last = tx + range < vx + m_screenWidth ? tx + range : vx + m_screenWidth;
-    for (int x = first; x < last; ++x) {
-      const int ground = m_landscape.HeightAt(x) - vy;
-      screen.VLine(x - vx, ground - band, ground, kMoveRangeGreen, 128);
-      screen.PutPixel(x - vx, ground - band, kMoveRangeGreen);
-    }
-  }
+    m_landscape.DrawOutline(g_screen, vx, vy, 0xFFFF);
 }
 
 // ================
@@ -133,4 +115,18 @@ void Game::UpdateExplosionEffects(float gameDt) {
       --i;
     }
   }
+}
+
+// ================
+// Game::ClearBattleParticles
+// At every match reset: every particle system is emptied, and the crates and mines of the last battle go too.
+// ================
+void Game::ClearBattleParticles() {
+  m_trails.Clear();
+  m_flares.Clear();
+  m_particles.Clear();
+  m_bursts.Clear();
+  m_smoke.Clear();
+  m_weather.Clear();
+  m_crateList.Free();
 }
