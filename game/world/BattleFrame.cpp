@@ -3,6 +3,7 @@
 // explosion effects, the wind, the overlays and the battle flow. Drawing is skipped with drawing switched off;
 // nothing the simulation reads is changed by drawing, so a battle runs the same either way.
 #include "engine/core/Random.h"
+#include "engine/graphics/Pixel565.h"
 #include "game/app/Game.h"
 #include "game/world/Shot.h"
 #include "game/world/Tank.h"
@@ -75,6 +76,11 @@ void Game::BattleFrame(float realDt) {
     anyDriving = anyDriving || tank->m_driveTime > 0.0f;
     if (draw)
       tank->Draw(g_screen, vx, vy, m_highContrast & 0xFF);
+    // The smoke of a weak tank draws random numbers, so it runs with drawing off too.
+    if (!tank->m_dead && tank->m_health < 0.2f * tank->m_maxHealth)
+      TankSmoke(tank, gameDt);
+    if (draw && !m_networkGame && tank->m_name == m_previewName)
+      DrawTrajectoryPreview(tank, vx, vy);
   }
   // 8. sounds
   if (m_soundOn) {
@@ -135,10 +141,38 @@ void Game::BattleFrame(float realDt) {
   }
 }
 
+// ================
+// Game::DrawDustParticles
+// One blended pixel per particle, fading with its age; the screen's outer pixel ring is never touched.
+// ================
 void Game::DrawDustParticles(Surface& screen, int vx, int vy) {
-  (void)screen;
-  (void)vx;
-  (void)vy;
+  for (int i = 0; i < m_particles.Count(); ++i) {
+    const Particle& p = m_particles.At(i);
+    const int x = (int)p.x - vx, y = (int)p.y - vy;
+    if (x < 1 || y < 1 || x > screen.m_width - 2 || y > screen.m_height - 2)
+      continue;
+    const float f = p.life > 0.0f ? p.age / p.life : 1.0f;
+    int alpha = 255 - (int)(f * 255.0f);
+    alpha = alpha < 0 ? 0 : (alpha > 255 ? 255 : alpha);
+    uint16_t& d = screen.m_pixels[y * screen.m_width + x];
+    d = Blend565(p.colour, d, AlphaWeight((uint8_t)alpha));
+  }
 }
 
 void Game::StopSoundByName(const char* name) { StopWorldSound(name); }
+
+void Game::TankSmoke(Tank* tank, float gameDt) {
+  m_smoke.Puff(tank->m_pos.x, tank->m_pos.y - 3.0f, 10.0f, 10.0f, 1.0f, gameDt);
+}
+
+// The dotted path of the shot the tank would fire now: a dark thick line, then a white one a pixel higher.
+void Game::DrawTrajectoryPreview(Tank* tank, int vx, int vy) {
+  GrowArray<Vector2> points;
+  PredictShotPath(tank, points);
+  for (int i = 1; i < points.Count(); ++i)
+    g_screen.ThickLine((int)points[i - 1].x - vx, (int)points[i - 1].y - vy, (int)points[i].x - vx,
+                       (int)points[i].y - vy, 0x0003);
+  for (int i = 1; i < points.Count(); ++i)
+    g_screen.Line((int)points[i - 1].x - vx, (int)points[i - 1].y - vy - 1, (int)points[i].x - vx,
+                  (int)points[i].y - vy - 1, 0xFFFF);
+}

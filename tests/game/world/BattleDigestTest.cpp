@@ -89,6 +89,7 @@ std::vector<uint64_t> PlayBattle(bool drawing, int turns) {
         t->m_inventory.Append(w);
     t->m_selected = 0;
   }
+  g.m_tanks[3]->m_health = 9000.0f;      // below a fifth: it smokes
 
   std::vector<uint64_t> digests;
   const float frame = 1.0f / 30.0f;

@@ -201,6 +201,7 @@ TEST(WindTest, DisabledIsCalmAndAnytimeDriftsOnlyWithoutShots) {
   g.UpdateWind(1.0f);
   EXPECT_FLOAT_EQ(g.m_wind.x, 0.0f);
   EXPECT_FLOAT_EQ(g.m_gustTimer, 0.0f);
+  delete g.m_shots[0];
   g.m_shots.Free();
   g.UpdateWind(1.0f);
   EXPECT_GE(g.m_gustTimer, 50.0f);                 // a new gust rate after the first step
