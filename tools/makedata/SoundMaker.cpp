@@ -391,6 +391,15 @@ bool MakeSound(DataSet& out, const std::string& name) {
         for (float v : w) m = std::max(m, std::fabs(v));
         for (float& v : w) v = v / m * 0.7f;
     } else {
+        // Blasts, shots and machines get a soft saturation: louder bodies under the same peak, more punch.
+        static const char* const kClean[] = {"Panel1.wav", "Panel3.wav", "click.wav", "typing.wav", "Pacdot2.wav",
+                                             "battle won.wav", "battle lost.wav"};
+        bool clean = false;
+        for (const char* c : kClean) clean |= name == c;
+        if (!clean) {
+            Normalise(w, 1.0f);
+            for (float& v : w) v = std::tanh(v * 3.0f) / std::tanh(3.0f);
+        }
         Normalise(w, 0.85f);
     }
     return out.Bytes("sound\\" + name, WavFile(w, kRate));
