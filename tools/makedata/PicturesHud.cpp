@@ -92,12 +92,15 @@ Canvas AnglePanel() {
         float ca = std::cos(a * 3.14159265f / 180), sa = std::sin(a * 3.14159265f / 180);
         c.Line(40.5f + ca * r0, 40.5f - sa * r0, 40.5f + ca * 37.0f, 40.5f - sa * 37.0f, 1.0f, HexRgb(0x60E090));
     }
-    c.FillCircle(40.5f, 40.5f, 20.5f, HexRgb(0x2C3640));
-    c.FillRect(22, 22, 59, 39, HexRgb(0x2C6A9A));
-    c.FillRect(22, 42, 59, 59, HexRgb(0x2C6A9A));
-    c.FillRect(32, 29, 49, 32, MakeRgb(1, 1, 1));
-    c.FillRect(39, 23, 42, 38, MakeRgb(1, 1, 1));
-    c.FillRect(32, 49, 49, 52, MakeRgb(1, 1, 1));
+    // The inner disc is a rocker: the upper half adds a degree, the lower half takes one away.
+    c.FillCircle(40.5f, 40.5f, 20.5f, HexRgb(0x101418));
+    c.FillShape(20, 20, 61, 61, [](float x, float y) { return (x - 40.5f) * (x - 40.5f) + (y - 40.5f) * (y - 40.5f) <= 18.5f * 18.5f && y < 40; },
+                [](float, float y) { return Mix(HexRgb(0x5A9ACA), HexRgb(0x2C6A9A), (y - 22) / 18); });
+    c.FillShape(20, 20, 61, 61, [](float x, float y) { return (x - 40.5f) * (x - 40.5f) + (y - 40.5f) * (y - 40.5f) <= 18.5f * 18.5f && y > 41; },
+                [](float, float y) { return Mix(HexRgb(0x2C6A9A), HexRgb(0x1C4A70), (y - 41) / 18); });
+    c.FillRect(34, 29, 47, 32, MakeRgb(1, 1, 1));
+    c.FillRect(39, 24, 42, 37, MakeRgb(1, 1, 1));
+    c.FillRect(34, 49, 47, 52, MakeRgb(1, 1, 1));
     BevelPlate(c, 68, 68, 81, 81, HexRgb(0xB07818), 0.0f, 0, 1);
     c.Line(71, 74, 77, 74, 1.5f, MakeRgb(1, 1, 1));
     c.Line(71, 74, 74, 71, 1.5f, MakeRgb(1, 1, 1));
@@ -105,10 +108,12 @@ Canvas AnglePanel() {
     return c;
 }
 
+// The dial's pointer: its pivot is the middle of its left edge (like a turret), and the needle itself lies on the
+// dial's ring track (21..38 pixels from the pivot), so it reads as a marker running round the ring.
 Canvas AnglePointer() {
-    Canvas c(36, 7);
-    c.FillPolygon({{0, 1.5f}, {28, 2.2f}, {36, 3.5f}, {28, 4.8f}, {0, 5.5f}}, HexRgb(0xFFD040));
-    c.FillPolygon({{0, 3.0f}, {30, 3.2f}, {34, 3.5f}, {30, 3.8f}, {0, 4.0f}}, HexRgb(0xFFF4C0));
+    Canvas c(38, 9);
+    c.FillPolygon({{21, 1.5f}, {33, 2.5f}, {38, 4.5f}, {33, 6.5f}, {21, 7.5f}}, HexRgb(0xFFD040));
+    c.FillPolygon({{22, 4.0f}, {34, 4.2f}, {36, 4.5f}, {34, 4.8f}, {22, 5.0f}}, HexRgb(0xFFF4C0));
     c.Outline(HexRgb(0x201000));
     return c;
 }
