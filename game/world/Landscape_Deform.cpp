@@ -10,6 +10,24 @@ static float Uniform() { return (float)Rand() * (1.0f / 32767.0f); }
 
 static int ClampInt(int v, int lo, int hi) { return v < lo ? lo : (v > hi ? hi : v); }
 
+// A random direction of a thrown particle: an angle in whole degrees, its jittered cosine and sine.
+static Vector2 RandomDirection() {
+  const int a = Rand() % 360;
+  const float x = JitterCosDeg(a);
+  const float y = JitterSinDeg(a);
+  return Vector2(x, y);
+}
+
+// Places a thrown particle at a random distance within r of the centre, moving outward at 2..10 units.
+static void Throw(int cx, int cy, int r, const Vector2& dir, float* x, float* y, float* vx, float* vy) {
+  const float d = Uniform() * (float)r;
+  const float s = 2.0f + 8.0f * Uniform();
+  *x = (float)cx + d * dir.x;
+  *y = (float)cy + d * dir.y;
+  *vx = s * dir.x;
+  *vy = s * dir.y;
+}
+
 // The half heights of a disc's columns from the shared circle spans: column i of the disc (0..2r-1) covers the
 // rows centre - w .. centre + w - 1 with w = HalfWidth(i). Released when it goes out of scope.
 class DiscSpans {
@@ -91,17 +109,10 @@ void Landscape::Carve(int cx, int cy, int r, float debrisFraction) {
   if (debrisFraction > 0.0f) {
     const int n = (int)((float)removed * debrisFraction);
     for (int k = 0; k < n; ++k) {
-      const int a = Rand() % 360;
-      const float dirX = JitterCosDeg(a);
-      const float dirY = JitterSinDeg(a);
+      const Vector2 dir = RandomDirection();
       const int g = Rand() % 100 + 30;
-      const float d = Uniform() * (float)r;
-      const float s = 2.0f + 8.0f * Uniform();
       Debris p;
-      p.x = (float)cx + d * dirX;
-      p.y = (float)cy + d * dirY;
-      p.vx = s * dirX;
-      p.vy = s * dirY;
+      Throw(cx, cy, r, dir, &p.x, &p.y, &p.vx, &p.vy);
       p.colour = DirtColour(g);
       if (!m_debris.Append(p))
         break;
@@ -290,16 +301,9 @@ void Landscape::SpawnFallout(int x, int y, int r, float density, float damageRat
     return;
   const int n = (int)((float)r * (float)r * 3.14f * density);
   for (int k = 0; k < n; ++k) {
-    const int a = Rand() % 360;
-    const float dirX = JitterCosDeg(a);
-    const float dirY = JitterSinDeg(a);
-    const float d = Uniform() * (float)r;
-    const float s = 2.0f + 8.0f * Uniform();
+    const Vector2 dir = RandomDirection();
     FalloutParticle p;
-    p.x = (float)x + d * dirX;
-    p.y = (float)y + d * dirY;
-    p.vx = s * dirX;
-    p.vy = s * dirY;
+    Throw(x, y, r, dir, &p.x, &p.y, &p.vx, &p.vy);
     p.age = 0.0f;
     p.life = life;
     p.fadeRate = 255.0f / life;

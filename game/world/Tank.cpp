@@ -304,7 +304,7 @@ void Tank::Draw(Surface& target, int viewX, int viewY, bool outlined) {
   const int px = (int)m_pos.x - viewX, py = (int)m_pos.y - viewY;
   if (m_dead) {
     if (m_wreck)
-      DrawRotatedSprite(target, *m_wreck, px, py, (float)(m_wreck->m_width / 2), (float)m_wreck->m_height,
+      DrawRotatedSprite(target, *m_wreck, px, py, (float)(m_body.m_width / 2), (float)m_body.m_height,
                         270.0f - m_tilt, m_scale, g_smoothSprites);
     return;
   }

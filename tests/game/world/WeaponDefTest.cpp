@@ -1,6 +1,7 @@
 // The weapon table: derived values, the reading rules of a row, and loading "weapons.txt" with its bad input.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdio>
 #include <fstream>
 #include <sstream>
@@ -176,6 +177,39 @@ TEST_F(WeaponLoadTest, AMissingFileIsAClearErrorInTheLog) {
   EXPECT_NE(log.find("g_loaderstatus: "), std::string::npos) << log;
   EXPECT_NE(log.find("g_pakstatus: "), std::string::npos) << log;
   EXPECT_NE(log.find("file: "), std::string::npos) << log;
+}
+
+}  // namespace
+
+namespace {
+
+// The game's own arsenal loads by the same rules and uses every behaviour code.
+TEST(WeaponDataTest, TheRealWeaponTableLoads) {
+  std::ifstream in(std::string(KABOLTER_SOURCE_DIR) + "/data/weapons.txt", std::ios::binary);
+  if (!in)
+    GTEST_SKIP() << "no data/weapons.txt";
+  std::stringstream ss;
+  ss << in.rdbuf();
+  std::string text = ss.str();
+  worldtest::World world;
+  ASSERT_EQ(world.game->ParseWeaponDefinitions(&text[0]), 0);
+  Game& g = *world.game;
+  EXPECT_GT(g.m_particleEffects.Count(), 0);
+  ASSERT_GT(g.m_weapons.Count(), 0);
+  WeaponDef* shell = g.FindWeaponByName("Shell");
+  ASSERT_NE(shell, nullptr);
+  EXPECT_TRUE(shell->m_type == "Shell");
+  bool used[ExtTypeCount] = {};
+  for (int i = 0; i < g.m_weapons.Count(); ++i) {
+    const WeaponDef* w = g.m_weapons[i];
+    used[w->Ext()] = true;
+    EXPECT_FALSE(w->m_name.IsEmpty()) << i;
+    EXPECT_TRUE(std::isfinite(w->Value(WvTotalDamage))) << w->m_name.c_str();
+    EXPECT_TRUE(std::isfinite(w->Value(WvDensity))) << w->m_name.c_str();
+    EXPECT_NE(g.FindWeaponByIndex(w->m_index), nullptr);
+  }
+  for (int e = 0; e < ExtTypeCount; ++e)
+    EXPECT_TRUE(used[e]) << "behaviour code " << e << " is not used by any weapon";
 }
 
 }  // namespace
