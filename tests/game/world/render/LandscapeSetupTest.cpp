@@ -1,0 +1,138 @@
+// Landscape set-up with the game's own "land.txt" and pictures: the background draw among enabled landscapes, the
+// land type choice, the rebuild from a kept seed, the client's land width and the weather warm-up.
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <vector>
+
+#include "engine/core/MathTables.h"
+#include "engine/core/Random.h"
+#include "engine/platform/DataFiles.h"
+#include "game/app/Game.h"
+
+namespace {
+
+std::unique_ptr<Game> MakeGame(int w, int h) {
+  std::unique_ptr<Game> g(new Game);
+  g->m_dataPath = KABOLTER_BIN_DIR "/data.pak";
+  SetPakSourceEnabled(true);
+  InitMathTables();
+  g->InitLandscapeTable();
+  g->m_screenWidth = w;
+  g->m_screenHeight = h;
+  g->m_hudHeight = 20;
+  g->m_landSize = 0;
+  return g;
+}
+
+}  // namespace
+
+TEST(LandscapeSetupTest, TableHoldsThreeEnabledLandscapes) {
+  std::unique_ptr<Game> g = MakeGame(240, 320);
+  ASSERT_EQ(g->m_landscapes.Count(), 3);
+  const int numbers[] = {8, 18, 20};
+  for (int i = 0; i < 3; ++i) {
+    EXPECT_EQ(g->m_landscapes[i].background, numbers[i]);
+    EXPECT_EQ(g->m_landscapes[i].enabled, 1);
+  }
+}
+
+TEST(LandscapeSetupTest, AllDisabledTakesTheLastOf1001DrawsAndAnEmptyTableTakes15) {
+  std::unique_ptr<Game> g = MakeGame(240, 320);
+  for (LandscapeEntry& e : g->m_landscapes)
+    e.enabled = 0;
+  g->m_landSeed = 777;
+  SRand(777);
+  int last = 0;
+  for (int i = 0; i < 1001; ++i)
+    last = Rand() % 3;
+  ASSERT_TRUE(g->SetupLandscape(-1, true));
+  EXPECT_EQ(g->m_landscape.m_backgroundNumber, g->m_landscapes[last].background);
+
+  g->m_landscapes.Free();
+  ASSERT_TRUE(g->SetupLandscape(-1, true));
+  EXPECT_EQ(g->m_landscape.m_backgroundNumber, 15);
+}
+
+TEST(LandscapeSetupTest, SizeAndBoundsFollowTheScreen) {
+  std::unique_ptr<Game> g = MakeGame(240, 320);
+  g->m_landSize = 2;
+  ASSERT_TRUE(g->SetupLandscape(-1, false));
+  EXPECT_FLOAT_EQ(g->m_landScale, 3.0f);
+  EXPECT_EQ(g->m_landWidth, 720);
+  EXPECT_EQ(g->m_landscape.LandWidth(), 720);
+  EXPECT_EQ(g->m_landscape.LandHeight(), 300);
+  EXPECT_EQ(g->m_trails.m_x1, 730);
+  EXPECT_EQ(g->m_trails.m_y0, -160);
+  EXPECT_EQ(g->m_flares.m_y1, 500);
+  EXPECT_EQ(g->m_landscape.m_walkStep, 15);
+  // A client whose server has not announced its land yet sizes the land as a server would, without dividing by 0.
+  g->m_networkGame = 1;
+  ASSERT_TRUE(g->SetupLandscape(-1, false));
+  EXPECT_EQ(g->m_landWidth, 720);
+  g->m_serverLandWidth = 1000;
+  g->m_serverLandHeight = 600;
+  ASSERT_TRUE(g->SetupLandscape(-1, false));
+  EXPECT_EQ(g->m_landWidth, 500);
+  g->m_networkGame = 0;
+}
+
+TEST(LandscapeSetupTest, RandomLandTypeIsTheRandomWalkAboutHalfTheTime) {
+  std::unique_ptr<Game> g = MakeGame(240, 320);
+  g->m_landType = 5;
+  SRand(2024);
+  int counts[6] = {0, 0, 0, 0, 0, 0};
+  const int n = 300;
+  for (int i = 0; i < n; ++i) {
+    ASSERT_TRUE(g->SetupLandscape(-1, false));
+    counts[g->m_landscape.m_landType]++;
+  }
+  EXPECT_NEAR(counts[5], n / 2, n / 8);
+  for (int t = 0; t < 5; ++t)
+    EXPECT_NEAR(counts[t], n / 10, n / 12) << t;
+  g->m_landType = 3;
+  ASSERT_TRUE(g->SetupLandscape(-1, false));
+  EXPECT_EQ(g->m_landscape.m_landType, 3);
+}
+
+TEST(LandscapeSetupTest, KeptSeedRebuildsTheSameLand) {
+  std::unique_ptr<Game> g = MakeGame(240, 320);
+  SRand(31);
+  ASSERT_TRUE(g->SetupLandscape(-1, false));
+  g->ShapeTitleLand();
+  g->SetupWeatherParticles();
+  const int background = g->m_landscape.m_backgroundNumber, type = g->m_landscape.m_landType;
+  std::vector<int16_t> heights(g->m_landscape.m_heights.begin(), g->m_landscape.m_heights.end());
+  Rand();
+  Rand();
+  ASSERT_TRUE(g->SetupLandscape(-1, true));
+  g->ShapeTitleLand();
+  EXPECT_EQ(g->m_landscape.m_backgroundNumber, background);
+  EXPECT_EQ(g->m_landscape.m_landType, type);
+  EXPECT_EQ(std::vector<int16_t>(g->m_landscape.m_heights.begin(), g->m_landscape.m_heights.end()), heights);
+  EXPECT_GT(g->m_landscape.m_layers.Count(), 0);
+  g->SetupWeatherParticles();
+  EXPECT_EQ(g->m_landscape.m_layers.Count(), 0);   // released once the land was built
+}
+
+TEST(LandscapeSetupTest, WeatherIsWarmedUpOverTheWholeSky) {
+  std::unique_ptr<Game> g = MakeGame(240, 320);
+  for (uint32_t seed = 1; seed < 200; ++seed) {
+    SRand(seed);
+    ASSERT_TRUE(g->SetupLandscape(-1, false));
+    if (!(g->m_weatherRain || g->m_weatherSnow))
+      continue;
+    g->ShapeTitleLand();
+    g->SetupWeatherParticles();
+    const int a = (int)(g->ScreenScaleFactor() * 100.0f);
+    EXPECT_EQ(g->m_weather.m_kind, g->m_weatherRain ? WeatherRain : WeatherSnow);
+    EXPECT_EQ(g->m_weather.m_amount, g->m_weatherRain ? a : (int)(g->ScreenScaleFactor() * 100.0f * 1.5f));
+    EXPECT_GT(g->m_weather.Count(), g->m_weather.m_amount / 2);
+    float lowest = 0.0f;
+    for (int i = 0; i < g->m_weather.Count(); ++i)
+      lowest = g->m_weather.At(i).y > lowest ? g->m_weather.At(i).y : lowest;
+    EXPECT_GT(lowest, 100.0f);
+    return;
+  }
+  FAIL() << "no seed gave weather";
+}
