@@ -2,7 +2,7 @@
 // the program's music folder), checks the result against the manifest and the tables, and can draw a contact
 // sheet of every picture.
 //   makedata --data <data folder> --out <stage folder> --music <music folder> [--fonts <ttf folder>]
-//            [--contact-sheet <file.png|file.bmp>] [--only <name prefix>]
+//            [--record <list of generated files>] [--contact-sheet <file.png|file.bmp>] [--only <name prefix>]
 #include "Art.h"
 #include "DataSet.h"
 #include "FontMaker.h"
@@ -154,6 +154,7 @@ int main(int argc, char** argv) {
     std::string fontDir = Arg(argc, argv, "--fonts", "/usr/share/fonts/truetype/dejavu");
     std::string sheet = Arg(argc, argv, "--contact-sheet", "");
     std::string only = Arg(argc, argv, "--only", "");
+    std::string record = Arg(argc, argv, "--record", "");
     SetTextFontFolder(fontDir);
 
     std::string weaponsText, landText;
@@ -221,6 +222,26 @@ int main(int argc, char** argv) {
             }
     }
     if (missing) return 1;
+    // Files a previous run generated and this one did not (renamed or dropped) are removed from the stage, so the
+    // archive never carries stale entries; the list of this run replaces the old one.
+    if (!record.empty()) {
+        std::string old;
+        if (ReadFile(record, old)) {
+            size_t i = 0;
+            while (i < old.size()) {
+                size_t j = old.find('\n', i);
+                if (j == std::string::npos) j = old.size();
+                std::string name = old.substr(i, j - i);
+                i = j + 1;
+                if (!name.empty() && !made.count(name) && name.find("..") == std::string::npos) std::remove(out.PathOf(name).c_str());
+            }
+        }
+        FILE* f = std::fopen(record.c_str(), "wb");
+        if (f) {
+            for (const std::string& name : made) std::fprintf(f, "%s\n", name.c_str());
+            std::fclose(f);
+        }
+    }
     if (!sheet.empty()) {
         // Mock-ups of a battle on each background, composed from what was generated.
         for (const std::string& bg : backgrounds) {
