@@ -280,9 +280,12 @@ void Game::KillDeadTanks() {
 // ================
 void Game::UpdateBattleFlow(float realDt, float gameDt) {
   m_hoverTime += realDt;
-  m_floatingNumbers.Update(gameDt);
-  if (!m_drawingOff)
-    m_floatingNumbers.Draw(g_screen, (int)m_viewX, (int)m_viewY, true, m_showBlastCircles != 0);
+  // The HUD, labels, pop-ups and chat box of this step belong to the screens; the floating numbers are the world's.
+  if (!(m_state == StateGameMenu && !m_networkGame)) {
+    m_floatingNumbers.Update(gameDt);
+    if (!m_drawingOff)
+      m_floatingNumbers.Draw(g_screen, (int)m_viewX, (int)m_viewY, true, m_showBlastCircles != 0);
+  }
 
   if (m_gameType == GameDeathmatch) {
     KillDeadTanks();

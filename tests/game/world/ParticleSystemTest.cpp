@@ -8,6 +8,7 @@
 #include "engine/graphics/Surface.h"
 #include "game/world/BurstSystem.h"
 #include "game/world/FlareSystem.h"
+#include "game/world/ParticleEffect.h"
 #include "game/world/ParticleSystem.h"
 #include "game/world/SmokeSystem.h"
 
@@ -242,4 +243,26 @@ TEST_F(ParticleSystemTest, BurstTrailRemembersPositionsInTurn) {
     bursts.ShiftParticles(0.5f, 0, 0);
   EXPECT_EQ(trail->slot, 1);
   EXPECT_EQ(trail->x[0], 19);
+}
+
+TEST_F(ParticleSystemTest, EffectRowReadsItsColumnsInAnyOrderAndKeepsDefaultsForEmptyCells) {
+  StringArray columns, cells;
+  const char* names[] = {"maxTheta", "name", "density", "colorVar", "unknown"};
+  const char* values[] = {"", "Sparks", "24", "12.5", "9"};
+  for (int i = 0; i < 5; ++i) {
+    columns.Append(String(names[i]));
+    cells.Append(String(values[i]));
+  }
+  ParticleEffect effect;
+  effect.ReadRow(columns, cells);
+  EXPECT_STREQ(effect.m_name.c_str(), "Sparks");
+  EXPECT_FLOAT_EQ(effect.m_density, 24.0f);
+  EXPECT_FLOAT_EQ(effect.m_colorVar, 12.5f);
+  EXPECT_FLOAT_EQ(effect.m_maxTheta, 360.0f);   // empty cell: the default stays
+  EXPECT_FLOAT_EQ(effect.m_minV, 0.0f);         // missing column: the default stays
+  cells.RemoveRange(2, 3);                        // a row shorter than the header
+  ParticleEffect shortRow;
+  shortRow.ReadRow(columns, cells);
+  EXPECT_FLOAT_EQ(shortRow.m_density, 0.0f);
+  EXPECT_FLOAT_EQ(shortRow.m_colorVar, 64.0f);
 }
