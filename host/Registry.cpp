@@ -378,23 +378,18 @@ LSTATUS RegSetValueEx(HKEY key, const char* name, uint32_t, uint32_t type, const
     Load();
     if (s_corrupt)
         return ERROR_BADDB;
+    // The change is made on a copy, so a failed save leaves memory as it was, like the file.
+    std::map<std::string, Key> before = s_keys;
     const std::string lowerKey = Lower(key->path);
     Key& k = s_keys[lowerKey];
     k.path = key->path;
-    const std::string lowerName = Lower(name ? name : "");
-    const bool had = k.values.count(lowerName) != 0;
-    const Value old = had ? k.values[lowerName] : Value{};
-    Value& v = k.values[lowerName];
+    Value& v = k.values[Lower(name ? name : "")];
     v.name = name ? name : "";
     v.type = type;
     v.data.assign(data, data + size);
     const LSTATUS r = Save();
-    if (r != ERROR_SUCCESS) {
-        if (had)
-            k.values[lowerName] = old;
-        else
-            k.values.erase(lowerName);
-    }
+    if (r != ERROR_SUCCESS)
+        s_keys.swap(before);
     return r;
 }
 
