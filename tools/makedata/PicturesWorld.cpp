@@ -164,7 +164,7 @@ Canvas LayerTexture(const Layer& L) {
                 break;
             }
             case 7:  // snow: soft with blue shadows
-                col = Mix(L.b, HexRgb(0xB8CCE8), std::max(0.0f, 0.5f - v) * 1.2f);
+                col = Mix(L.b, HexRgb(0xA8BEE0), std::clamp((0.62f - v) * 1.8f, 0.0f, 1.0f));
                 if (fine > 0.85f) col = MakeRgb(1, 1, 1);
                 break;
             default: break;
