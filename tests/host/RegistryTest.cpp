@@ -144,6 +144,24 @@ TEST_F(RegistryTest, MalformedLinesAreCorrupt) {
     }
 }
 
+TEST_F(RegistryTest, AWriteThatCannotBeSavedChangesNothing) {
+    HKEY k = Create("Software\\Kept");
+    const uint8_t one[4] = {1, 0, 0, 0};
+    ASSERT_EQ(RegSetValueEx(k, "v", 0, REG_DWORD, one, 4), ERROR_SUCCESS);
+    const std::string saved = ReadText("registry.txt");
+    host::SetProgramFolder(Path("gone/").c_str());       // a folder that does not exist
+    const uint8_t two[4] = {2, 0, 0, 0};
+    EXPECT_EQ(RegSetValueEx(k, "v", 0, REG_DWORD, two, 4), ERROR_WRITE_FAULT);
+    EXPECT_EQ(RegSetValueEx(k, "w", 0, REG_DWORD, two, 4), ERROR_WRITE_FAULT);
+    uint32_t v = 0;
+    EXPECT_EQ(QueryDword(HKEY_CURRENT_USER, "Software\\Kept", "v", &v), ERROR_SUCCESS);
+    EXPECT_EQ(v, 1u);
+    EXPECT_EQ(QueryDword(HKEY_CURRENT_USER, "Software\\Kept", "w", &v), ERROR_FILE_NOT_FOUND);
+    RegCloseKey(k);
+    host::SetProgramFolder(m_folder.c_str());
+    EXPECT_EQ(ReadText("registry.txt"), saved);
+}
+
 TEST_F(RegistryTest, RegKeyKeepsItsKeyWhenAnOpenFails) {
     HKEY k = Create("Software\\Kept");
     const uint8_t seven[4] = {7, 0, 0, 0};
