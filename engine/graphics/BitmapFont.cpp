@@ -3,6 +3,8 @@
 #include <cstring>
 #include <new>
 #include "engine/graphics/CopyGlyph.h"
+#include "engine/graphics/MaskedGlyph.h"
+#include "engine/graphics/RunGlyph.h"
 #include "host/TextTrace.h"
 
 namespace {
@@ -323,12 +325,16 @@ bool BitmapFont::BuildGlyphSprites(int32_t kind)
     if (kind == 0) {
         return true;
     }
-    // Every kind is built as a copied cell; the masked and run forms would draw the same pixels.
     if (m_pixels == nullptr || kind < 0 || kind > 3) {
         return false;
     }
     for (int32_t g = 0; g < GlyphCount(); ++g) {
-        GlyphSprite* sprite = new (std::nothrow) CopyGlyph;
+        GlyphSprite* sprite = nullptr;
+        switch (kind) {
+        case 1: sprite = new (std::nothrow) MaskedGlyph; break;
+        case 2: sprite = new (std::nothrow) RunGlyph; break;
+        default: sprite = new (std::nothrow) CopyGlyph; break;
+        }
         if (sprite == nullptr || !sprite->Build(*this, m_offsets[g], 1, m_widths[g], int(m_height) - 1) ||
             !m_sprites.Append(sprite)) {
             delete sprite;

@@ -73,7 +73,7 @@ public:
     // One glyph's cell drawn by the draw mode at (x, y).
     void            DrawGlyph(Surface* dst, int glyph, int x, int y);
 
-    // Pre-built glyph sprites (kind 3: copies; 0 frees them); false when one cannot be built.
+    // Pre-built glyph sprites (kind 1 masked, 2 runs, 3 copies; 0 frees them); false when one cannot be built.
     bool            BuildGlyphSprites(int32_t kind);
     void            FreeGlyphSprites();
 

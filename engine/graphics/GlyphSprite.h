@@ -1,5 +1,5 @@
 // GlyphSprite: a glyph cell made into a sprite of its own, for fonts that draw through pre-built glyphs instead of
-// rectangle blits from the strip. CopyGlyph is the one kind built here.
+// rectangle blits from the strip: CopyGlyph, MaskedGlyph and RunGlyph.
 #pragma once
 
 class Surface;

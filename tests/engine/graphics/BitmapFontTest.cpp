@@ -333,13 +333,20 @@ TEST(BitmapFont, GlyphSpritesDrawWhatTheStripDraws)
 {
     BitmapFont font;
     MakeAsciiFont(font);
-    Canvas strip(100, 10), sprites(100, 10);
-    font.DrawText(&strip.surface, 3, 2, 0, "Hello");
-    ASSERT_TRUE(font.BuildGlyphSprites(3));
-    font.DrawText(&sprites.surface, 3, 2, 0, "Hello");
-    EXPECT_EQ(memcmp(strip.surface.Pixels(), sprites.surface.Pixels(), 100 * 10 * 2), 0);
-    font.FreeGlyphSprites();
-    EXPECT_EQ(font.m_sprites.Count(), 0);
+    for (int kind : {1, 2, 3}) {
+        // Partly off the left edge and cut by a clip on the right: every kind clips like the strip blit.
+        Canvas strip(40, 10), sprites(40, 10);
+        strip.surface.Fill(0x1234);
+        sprites.surface.Fill(0x1234);
+        strip.surface.SetClip(0, 0, 30, 10);
+        sprites.surface.SetClip(0, 0, 30, 10);
+        font.DrawText(&strip.surface, -3, 2, 0, "Hello world");
+        ASSERT_TRUE(font.BuildGlyphSprites(kind)) << kind;
+        font.DrawText(&sprites.surface, -3, 2, 0, "Hello world");
+        EXPECT_EQ(memcmp(strip.surface.Pixels(), sprites.surface.Pixels(), 40 * 10 * 2), 0) << "kind " << kind;
+        font.FreeGlyphSprites();
+        EXPECT_EQ(font.m_sprites.Count(), 0);
+    }
 }
 
 TEST(BitmapFont, StringsDrawnOnTheScreenAreTraced)
