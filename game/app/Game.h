@@ -352,6 +352,7 @@ public:
   bool KeyHeldForAction(int action) const;
   // Beams (Beams.cpp).
   void BeamDamage(GrowArray<Tank*>& hitList, Shot* shot, int ax, int ay, int bx, int by, int halfWidth);
+  int DamageTankByShot(Shot* shot, Tank* tank, float kickScale);   // the impact's per-tank rule, beams too
   // Effects (Effects.cpp).
   void UpdateShockWaves(ShockWave* wave, float dt);
   void DrawShockWave(ShockWave* wave, Surface& target, const Surface& copy, int viewX, int viewY);

@@ -42,8 +42,26 @@ bool SegmentPointDistance(const Vector2& point, const Vector2& a, const Vector2&
 }
 
 // ================
+// Game::DamageTankByShot
+// One shot's damage to one tank, as the impact and the beams give it: the variance by tank id, weapon and shot
+// number (in floats, so a beam and a blast of one shot spread alike), the client's rule that only the server decides
+// deaths, the floating number and the owner's credit.
+// ================
+int Game::DamageTankByShot(Shot* shot, Tank* tank, float kickScale) {
+  const float v = (float)(((int)tank->m_id + shot->m_weapon->m_index + m_shotNumber) % 32) * 0.0625f - 1.0f;
+  const int result = shot->DamageTank(*tank, m_blastScale, v, kickScale);
+  if (m_networkGame && !m_isServer && tank->m_health <= 0.0f)
+    tank->m_health = 1.0f;
+  if (!tank->m_dead) {
+    if (m_showPoints && result != 0)
+      ShowDamageNumber(tank->m_pos.x, tank->m_pos.y, result);
+    CreditDamage(shot->m_owner, tank, result);
+  }
+  return result;
+}
+
+// ================
 // Game::BeamDamage
-// The variance follows the impact's rule (in floats), so a beam and a blast of one shot number spread alike.
 // ================
 void Game::BeamDamage(GrowArray<Tank*>& hitList, Shot* shot, int ax, int ay, int bx, int by, int halfWidth) {
   if (!shot || !shot->m_weapon)
@@ -58,15 +76,7 @@ void Game::BeamDamage(GrowArray<Tank*>& hitList, Shot* shot, int ax, int ay, int
     if (!SegmentPointDistance(tank->Centre(), a, b, &d2) || d2 > reach * reach)
       continue;
     RemovePointer(hitList, tank);
-    const float v = (float)(((int)tank->m_id + shot->m_weapon->m_index + m_shotNumber) % 32) * 0.0625f - 1.0f;
-    const int result = shot->DamageTank(*tank, m_blastScale, v, kickScale);
-    if (m_networkGame && !m_isServer && tank->m_health <= 0.0f)
-      tank->m_health = 1.0f;
-    if (!tank->m_dead) {
-      if (m_showPoints && result != 0)
-        ShowDamageNumber(tank->m_pos.x, tank->m_pos.y, result);
-      CreditDamage(shot->m_owner, tank, result);
-    }
+    DamageTankByShot(shot, tank, kickScale);
   }
 }
 
