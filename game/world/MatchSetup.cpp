@@ -66,6 +66,18 @@ void Game::AddPlayers() {
   LogPrintf("Added players in %.2fs.\n", m_stepTimer.ElapsedSeconds());
 }
 
+// The i-th player of the roster: its key is the name, its value the model.
+bool Game::RosterPlayer(int index, String* name, String* model) {
+  if (index < 0 || index >= m_players.Count()) {
+    *name = "";
+    *model = "";
+    return false;
+  }
+  *name = m_players.KeyAt(index);
+  *model = m_players.ValueAt(index);
+  return true;
+}
+
 // ================
 // Game::CreateTank
 // A model whose bitmaps are missing creates no tank.

@@ -72,11 +72,6 @@ KB_HOOK void Game::ShowSpeech(Tank*, const String&) {}
 KB_HOOK void Game::ListWeaponSelector(Tank*) {}
 KB_HOOK void Game::ClearWorldPopups() {}
 KB_HOOK void Game::ClearBattleParticles() {}
-KB_HOOK bool Game::RosterPlayer(int, String* name, String* model) {
-  *name = "";
-  *model = "";
-  return false;
-}
 KB_HOOK void Game::PreloadWorldSound(const char*) {}
 KB_HOOK void Game::AiTurn() {}
 KB_HOOK bool Game::AiRelocate() { return false; }

@@ -32,6 +32,23 @@ TEST(MatchSetupTest, AddPlayersFillsAnEmptyMatchAndNumbersTeamsDensely) {
   }
 }
 
+TEST(MatchSetupTest, HumansComeFromTheRoster) {
+  World world;
+  Game& g = *world.game;
+  g.m_tankModels.Append(String("Green"));
+  g.m_tankModels.Append(String("Red"));
+  g.m_players.Set(String("Ada"), String("Red"), 0, 8);
+  g.m_humans = 1;
+  g.m_computers = 1;
+  g.m_tanksPerTeam = 1;
+  g.AddPlayers();
+  ASSERT_EQ(g.m_tanks.Count(), 2);
+  EXPECT_TRUE(g.m_tanks[0]->m_name == "Ada");
+  EXPECT_TRUE(g.m_tanks[0]->m_model == "Red");
+  EXPECT_EQ(g.m_localTank, g.m_tanks[0]);
+  EXPECT_EQ(g.m_tanks[1]->m_level, g.m_difficulty);
+}
+
 TEST(MatchSetupTest, UnknownModelsDriveTheSecondModelAndMissingBitmapsMakeNoTank) {
   World world;
   Game& g = *world.game;
