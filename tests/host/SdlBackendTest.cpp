@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 #include <SDL.h>
-#include <sys/stat.h>
+#include <poll.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -35,20 +35,27 @@ protected:
 #endif
         if (access("/usr/bin/Xvfb", X_OK) != 0)
             GTEST_SKIP() << "Xvfb is not installed";
-        m_display = 100 + (int)(getpid() % 800);
-        const std::string name = ":" + std::to_string(m_display);
+        // Xvfb picks a free display itself and tells its number through the pipe.
+        int fds[2];
+        ASSERT_EQ(pipe(fds), 0);
         m_server = fork();
         if (m_server == 0) {
-            execl("/usr/bin/Xvfb", "Xvfb", name.c_str(), "-screen", "0", "1280x1024x24", "-nolisten", "tcp",
-                  (char*)nullptr);
+            close(fds[0]);
+            const std::string fd = std::to_string(fds[1]);
+            execl("/usr/bin/Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-screen", "0", "1280x1024x24", "-nolisten",
+                  "tcp", (char*)nullptr);
             _exit(127);
         }
-        const std::string socket = "/tmp/.X11-unix/X" + std::to_string(m_display);
-        struct stat st;
-        for (int i = 0; i < 100 && stat(socket.c_str(), &st) != 0; ++i)
-            usleep(50000);
-        if (stat(socket.c_str(), &st) != 0)
+        close(fds[1]);
+        std::string number;
+        pollfd pfd = {fds[0], POLLIN, 0};
+        char c;
+        while (poll(&pfd, 1, 10000) > 0 && read(fds[0], &c, 1) == 1 && c != '\n')
+            number += c;
+        close(fds[0]);
+        if (number.empty())
             GTEST_SKIP() << "Xvfb did not start";
+        const std::string name = ":" + number;
         m_oldDisplay = getenv("DISPLAY") ? getenv("DISPLAY") : "";
         setenv("DISPLAY", name.c_str(), 1);
         unsetenv("SDL_VIDEODRIVER");
@@ -97,7 +104,6 @@ protected:
         SDL_PushEvent(&e);
     }
 
-    int m_display = 0;
     pid_t m_server = -1;
     std::string m_oldDisplay;
     host::HWND m_window = nullptr;
