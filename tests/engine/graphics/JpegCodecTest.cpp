@@ -174,6 +174,37 @@ TEST(JpegCodec, EmptyOrBrokenBlocksFailWithoutPixels)
     EXPECT_EQ(pixels, nullptr);
 }
 
+// The same picture with its frame header announcing another size (height and width are big-endian at 5 and 7).
+std::vector<uint8_t> WithFrameSize(std::vector<uint8_t> jpeg, uint32_t width, uint32_t height)
+{
+    for (size_t i = 0; i + 9 < jpeg.size(); ++i) {
+        if (jpeg[i] == 0xFF && jpeg[i + 1] == 0xC0) {
+            jpeg[i + 5] = uint8_t(height >> 8);
+            jpeg[i + 6] = uint8_t(height);
+            jpeg[i + 7] = uint8_t(width >> 8);
+            jpeg[i + 8] = uint8_t(width);
+            break;
+        }
+    }
+    return jpeg;
+}
+
+TEST(JpegCodec, HostileFrameSizesFailBeforeAnyPictureIsMade)
+{
+    const std::vector<uint8_t> jpeg = EncodeJpeg(16, 16, false);
+    for (const std::vector<uint8_t>& block : {WithFrameSize(jpeg, 60000, 60000), WithFrameSize(jpeg, 0, 16),
+                                              WithFrameSize(jpeg, 16, 0)}) {
+        const DecodeResult r = RunDecoder(DecodeJpeg, block);
+        EXPECT_EQ(r.hr, E_FAIL);
+        EXPECT_FALSE(r.gotPixels);
+        EXPECT_EQ(r.width, 0);
+    }
+    // A larger frame than the data holds is only a cut-short picture.
+    const DecodeResult wider = RunDecoder(DecodeJpeg, WithFrameSize(jpeg, 64, 16));
+    EXPECT_EQ(wider.hr, S_OK);
+    EXPECT_EQ(wider.width, 64);
+}
+
 TEST(JpegCodec, BlockCutShortDecodesWithTheRowsItHolds)
 {
     const std::vector<uint8_t> jpeg = EncodeJpeg(64, 64, false);
