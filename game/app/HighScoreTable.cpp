@@ -3,8 +3,9 @@
 
 #include <utility>
 
-HighScoreTable g_highScores;
-HighScoreTable g_highKills;
+// Built before the game object (whose constructor sets their maximum), whatever order the linker gives the files.
+HighScoreTable g_highScores __attribute__((init_priority(1000)));
+HighScoreTable g_highKills __attribute__((init_priority(1000)));
 
 static const int32_t kHighScoreVersion = 1;
 
