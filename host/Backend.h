@@ -32,6 +32,8 @@ Backend*    CreateHeadlessBackend();
 
 HWND        MainWindow();               // null before CreateWindow
 bool        WindowHasDoubleClicks();
+// A second start asked the running one to come to the front since the last call.
+bool        ForegroundRequested();
 // Posts input to the main window (nothing when there is none).
 void        PostInput(uint32_t message, WPARAM wParam, LPARAM lParam);
 void        NoteIdlePass();

@@ -121,6 +121,14 @@ public:
         SDL_Event e;
         while (SDL_PollEvent(&e))
             Translate(e);
+        const uint32_t now = SDL_GetTicks();
+        if (now - m_lastForegroundCheck >= 500) {
+            m_lastForegroundCheck = now;
+            if (ForegroundRequested()) {
+                Restore();
+                SDL_RaiseWindow(m_window);
+            }
+        }
         if (m_dirty)
             Show();
     }
@@ -369,6 +377,7 @@ private:
     bool          m_fullScreen = false;
     uint32_t      m_scale = 1;
     int           m_lastX = 0, m_lastY = 0;
+    uint32_t      m_lastForegroundCheck = 0;
 };
 
 } // namespace

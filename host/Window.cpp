@@ -11,6 +11,7 @@
 #include <string>
 #include <fcntl.h>
 #include <sys/file.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include "host/Backend.h"
@@ -40,6 +41,16 @@ Window              s_foreign;
 std::deque<MSG>     s_queue;
 uint32_t            s_lastError = 0;
 int                 s_lockFd = -1;
+std::string         s_lockPath;
+std::string         s_foreignLockPath;
+int64_t             s_lockStamp = 0;
+
+int64_t Stamp(const std::string& path) {
+    struct stat st;
+    if (stat(path.c_str(), &st) != 0)
+        return 0;
+    return (int64_t)st.st_mtim.tv_sec * 1000000000 + st.st_mtim.tv_nsec;
+}
 
 // "Kabolter WndCls - Kabolter.lock": readable, and safe whatever the title holds.
 bool LockPath(const char* className, const char* title, char* out, size_t size) {
@@ -63,6 +74,8 @@ bool OtherInstanceRuns(const char* className, const char* title) {
         return false;
     const bool held = flock(fd, LOCK_SH | LOCK_NB) != 0 && errno == EWOULDBLOCK;
     close(fd);
+    if (held)
+        s_foreignLockPath = path;
     return held;
 }
 
@@ -79,6 +92,8 @@ void TakeLock(const char* className, const char* title) {
         return;
     }
     s_lockFd = fd;
+    s_lockPath = path;
+    s_lockStamp = Stamp(path);
 }
 
 void ReleaseLock() {
@@ -87,6 +102,7 @@ void ReleaseLock() {
         close(s_lockFd);
         s_lockFd = -1;
     }
+    s_lockPath.clear();
 }
 
 bool IsMain(HWND window) { return window && window == s_main; }
@@ -94,6 +110,16 @@ bool IsMain(HWND window) { return window && window == s_main; }
 } // namespace
 
 HWND MainWindow() { return s_main; }
+
+bool ForegroundRequested() {
+    if (s_lockPath.empty())
+        return false;
+    const int64_t now = Stamp(s_lockPath);
+    if (now == s_lockStamp)
+        return false;
+    s_lockStamp = now;
+    return true;
+}
 
 bool WindowHasDoubleClicks() { return s_main && (s_main->style & CS_DBLCLKS) != 0; }
 
@@ -252,8 +278,12 @@ bool SetForegroundWindow(HWND window) {
         CurrentBackend()->Raise();
         return true;
     }
-    // Another instance's window: nothing can be brought over from here.
-    return w == &s_foreign;
+    if (w != &s_foreign)
+        return false;
+    // Another instance's window: touching its lock asks it to come to the front. A headless run brings nothing.
+    if (!IsHeadless() && !s_foreignLockPath.empty())
+        utimensat(AT_FDCWD, s_foreignLockPath.c_str(), nullptr, 0);
+    return true;
 }
 
 HWND FindTaskBar(const char*) { return nullptr; }
