@@ -384,3 +384,27 @@ TEST(BitmapFont, StringsDrawnOnTheScreenAreTraced)
     host::ResetTextTrace();
     g_screen.Detach();
 }
+
+TEST(BitmapFont, PagerBuiltOnTheEndPositionAdvancesAndEnds)
+{
+    BitmapFont font;
+    MakeAsciiFont(font);
+    const std::string text = "The quick brown fox jumps over the lazy dog.\r\n\r\nA second paragraph follows  with "
+                             "doubled blanks, a verylongwordthatfillsalineonitsown and an ending line end.\r\n";
+    const int boxW = 12 * font.CharWidth('a');
+    const int boxH = 3 * font.LineHeight();
+    std::string pages;
+    size_t at = 0;
+    int count = 0;
+    while (at < text.size()) {
+        ASSERT_LT(++count, 100) << "the pager does not advance";
+        int32_t end = -1;
+        font.DrawWrappedText(nullptr, 0, 0, boxW, boxH, TextMeasure, text.c_str() + at, &end, nullptr, -1);
+        ASSERT_GT(end, 0);
+        ASSERT_LE(at + size_t(end), text.size());
+        pages += text.substr(at, size_t(end));
+        at += size_t(end);
+    }
+    EXPECT_EQ(pages, text);
+    EXPECT_GT(count, 2);
+}
