@@ -425,3 +425,39 @@ TEST(LandscapeTest, BeamCutWithoutABackgroundRestoresBlack) {
 }
 
 }  // namespace
+
+namespace {
+
+// Craters, heaps, crackle, stamps and beam cuts anywhere, inside the land or not, of any size: every height
+// stays within 0..land height and the picture is never written outside (the sanitizer run checks that).
+TEST(LandscapeTest, RandomDeformationKeepsEveryHeightInsideTheLand) {
+  worldtest::World world(90, 60, 40);
+  Landscape& land = world.game->m_landscape;
+  Surface block, mask;
+  worldtest::MakeSurface(block, 30, 70, 0x2222);
+  worldtest::MakeSurface(mask, 40, 9, 0xFFFF);
+  for (int x = 0; x < 40; ++x)
+    mask.m_pixels[4 * 40 + x] = 0;
+  MarkShadowedPixels(mask);
+  land.m_topLimit = 12;
+  SRand(2024);
+  for (int i = 0; i < 1500; ++i) {
+    const int x = Rand() % 160 - 35, y = Rand() % 140 - 40, r = Rand() % 80;
+    switch (Rand() % 5) {
+      case 0: land.Carve(x, y, r, 0.3f); break;
+      case 1: land.AddDirt(x, y, r % 20); break;
+      case 2: land.Crackle(x, y, r % 10, r % 10 + Rand() % 3, 50); break;
+      case 3: land.StampBitmap(block, 0.2f + (float)(Rand() % 10) * 0.1f, x); break;
+      default: land.CarveBeam(mask, x, y); break;
+    }
+    land.Update(0.3f);
+    for (int c = 0; c < land.m_heights.Count(); ++c) {
+      ASSERT_GE(land.m_heights[c], 0) << i;
+      ASSERT_LE(land.m_heights[c], 60) << i;
+    }
+    for (int k = 0; k < land.m_chunks.Count(); ++k)
+      ASSERT_GT(land.m_chunks[k]->pixels.Count(), 0) << i;
+  }
+}
+
+}  // namespace
