@@ -183,12 +183,8 @@ namespace {
 
 // Writes logical pixels [x0, x1) of one row. `dst` is where logical x = 0 of the row lands and `step` the
 // frame-buffer distance (in pixels) from one logical x to the next.
-void CopyRow(const uint16_t* src, uint16_t* cache, uint16_t* dst, ptrdiff_t step, int x0, int x1, bool pairs,
+void CopyRun(const uint16_t* src, uint16_t* cache, uint16_t* dst, ptrdiff_t step, int x0, int x1, bool pairs,
              bool useCache) {
-    if (!useCache && step == 1) {
-        memcpy(dst + x0, src + x0, (size_t)(x1 - x0) * 2);
-        return;
-    }
     int x = x0;
     if (pairs) {
         // Two pixels at a time, compared as one 32-bit word: x in the low half, x + 1 in the high half.
@@ -213,6 +209,27 @@ void CopyRow(const uint16_t* src, uint16_t* cache, uint16_t* dst, ptrdiff_t step
             cache[x] = src[x];
         }
         dst[x * step] = src[x];
+    }
+}
+
+void CopyRow(const uint16_t* src, uint16_t* cache, uint16_t* dst, ptrdiff_t step, int x0, int x1, bool pairs,
+             bool useCache) {
+    if (!useCache && step == 1) {
+        memcpy(dst + x0, src + x0, (size_t)(x1 - x0) * 2);
+        return;
+    }
+    if (!useCache) {
+        CopyRun(src, cache, dst, step, x0, x1, pairs, false);
+        return;
+    }
+    // Most of a frame is unchanged: groups of 16 pixels that match the cache are passed over whole.
+    const int kGroup = 16;
+    int x = x0;
+    while (x < x1) {
+        const int end = x + kGroup < x1 ? x + kGroup : x1;
+        if (memcmp(src + x, cache + x, (size_t)(end - x) * 2) != 0)
+            CopyRun(src, cache, dst, step, x, end, pairs, true);
+        x = end;
     }
 }
 
