@@ -20,7 +20,6 @@ namespace {
 GapiLibrary s_library;
 bool        s_open = false;
 bool        s_suspended = false;
-bool        s_input = false;
 
 int GxOpenDisplay(HWND window, uint32_t) {
     if (!window || s_open)
@@ -50,8 +49,9 @@ int GxEndDraw() {
     return 1;
 }
 
-int GxOpenInput() { s_input = true; return 1; }
-int GxCloseInput() { s_input = false; return 1; }
+// The hardware keys always reach the window here; taking and giving them back succeeds.
+int GxOpenInput() { return 1; }
+int GxCloseInput() { return 1; }
 
 GXDisplayProperties GxGetDisplayProperties() {
     GXDisplayProperties p;
@@ -140,7 +140,6 @@ bool GetGapiLibraryFileName(GapiLibrary* library, char* out, uint32_t size) {
 void ResetGapi() {
     s_open = false;
     s_suspended = false;
-    s_input = false;
 }
 
 int GetRawFrameBuffer(RawFrameBufferInfo* out) {
