@@ -11,6 +11,7 @@
 namespace {
 const int kPhaseAiming = 0;
 const int kDemoNormal = 1, kDemoFastTest = 2;
+const int kLargeFont = 0, kSmallFont = 7;     // the title font and the small outlined one
 }
 
 // ---- team queries
@@ -337,15 +338,32 @@ void Game::UpdateBattleFlow(float realDt, float gameDt) {
 
 // ================
 // Game::DrawBattleEnd
-// The texts are decided every frame (the scoreboard's end page shows them); a won battle also gets fireworks.
+// The texts are decided every frame and kept for the scoreboard's end page; a won battle also gets fireworks. The
+// statistics table and the medals below them are the scoreboard's.
 // ================
 void Game::DrawBattleEnd(Surface& surface, float gameSeconds) {
-  (void)surface;
   if (m_state == StateGameMenu)
     return;
   BattleEndTexts(&m_endText);
   if (m_endText.victory)
     Fireworks(gameSeconds);
+  BitmapFont& large = m_fonts[kLargeFont];
+  BitmapFont& small = m_fonts[kSmallFont];
+  if (!m_drawingOff && large.GlyphCount() > 0 && small.GlyphCount() > 0) {
+    const int centre = surface.Width() / 2, L = large.LineHeight();
+    int y = L;
+    if (!m_endText.heading.IsEmpty())
+      large.DrawText(&surface, centre, y, TextCentre, m_endText.heading.c_str());
+    y += L / 2 + 2 * L;
+    if (!m_endText.line.IsEmpty()) {
+      large.DrawText(&surface, centre, y, TextCentre, m_endText.line.c_str());
+      y += L + L / 2;
+      if (!m_endText.hint1.IsEmpty()) {
+        small.DrawText(&surface, centre, y, TextCentre, m_endText.hint1.c_str());
+        small.DrawText(&surface, centre, y + small.LineHeight(), TextCentre, m_endText.hint2.c_str());
+      }
+    }
+  }
   if (m_networkGame && m_isServer && m_statTime <= m_turnTimer)
     AdvanceBattle(true);
 }

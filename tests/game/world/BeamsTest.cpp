@@ -18,8 +18,9 @@ TEST(BeamsTest, SegmentPointDistanceCases) {
   for (const Case& c : cases) {
     float d2 = -1.0f;
     EXPECT_EQ(SegmentPointDistance(c.p, c.s0, c.s1, &d2), c.ok) << c.name;
-    if (c.ok)
+    if (c.ok) {
       EXPECT_NEAR(d2, c.d2, 1e-4f) << c.name;
+    }
   }
 }
 

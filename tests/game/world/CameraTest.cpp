@@ -18,7 +18,7 @@ struct CameraWorld : World {
 
 TEST(CameraTest, ApproachesAtScrollSpeedAndSnapsWhenClose) {
   CameraWorld w;
-  Tank* t = w.AddTank(1, 700.0f);
+  w.AddTank(1, 700.0f);
   w.game->m_currentTank = 0;
   w.game->UpdateCamera(2.0f);                     // target 600: 100 pixels per call at 50 per second
   EXPECT_FLOAT_EQ(w.game->m_viewTargetX, 600.0f);
