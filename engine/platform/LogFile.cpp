@@ -10,7 +10,7 @@
 
 LogFile g_log;
 
-LogFile::LogFile() : m_timestamp(0), m_buffering(0) { m_path[0] = 0; }
+LogFile::LogFile() : m_timestamp(0), m_buffering(0) {}
 
 LogFile::~LogFile() {
     if (m_buffering)
@@ -18,15 +18,11 @@ LogFile::~LogFile() {
 }
 
 void LogFile::SetPath(const char* path) {
-    m_path[0] = 0;
-    if (path) {
-        strncpy(m_path, path, kPathSize - 1);
-        m_path[kPathSize - 1] = 0;
-    }
+    m_path = path ? path : "";
 }
 
 void LogFile::Write(const char* text) {
-    if (!text || m_path[0] == 0)
+    if (!text || m_path.IsEmpty())
         return;
     if (m_buffering) {
         m_buffer += text;
@@ -38,7 +34,7 @@ void LogFile::Write(const char* text) {
 }
 
 void LogFile::Append(const char* text) {
-    FILE* f = host::OpenFile(m_path, "a");
+    FILE* f = host::OpenFile(m_path.c_str(), "a");
     if (!f)
         return;     // a log that cannot be opened loses the text; nobody is told
     if (m_timestamp == 1) {
@@ -52,7 +48,7 @@ void LogFile::Append(const char* text) {
 }
 
 void LogFile::Printf(const char* format, ...) {
-    if (!format || m_path[0] == 0)
+    if (!format || m_path.IsEmpty())
         return;
     char text[kPrintfSize];
     va_list args;
@@ -74,7 +70,7 @@ void LogFile::SetBuffering(bool on) {
 }
 
 void LogFile::Flush() {
-    if (!m_buffer.IsEmpty() && m_path[0])
+    if (!m_buffer.IsEmpty() && !m_path.IsEmpty())
         Append(m_buffer.c_str());
     m_buffer.Clear();
 }

@@ -67,14 +67,8 @@ host::HRESULT Game::PreCreateWindow() {
 
   String logPath;
   ProgramFilePath(logPath, "log.txt");
-  if (logPath.Length() < LogFile::kPathSize) {
-    g_log.SetPath(logPath.c_str());
-    DeleteNamedFile(logPath.c_str());
-  } else {
-    // A cut path would name some other file; the run goes on without a log instead.
-    g_log.SetPath(nullptr);
-    printf("The program folder's path is too long for log.txt; no log is written.\n");
-  }
+  g_log.SetPath(logPath.c_str());
+  DeleteNamedFile(logPath.c_str());
   g_log.SetBuffering(true);
   LogPrintf("%s v%s\n\n", kGameName, kGameVersion);
   LogPrintf("Build %s\n", __DATE__);

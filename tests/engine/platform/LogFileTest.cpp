@@ -1,4 +1,5 @@
 // LogFile: dropped writes without a path, buffering as one block in order, the flush on destruction, timestamps.
+#include <sys/stat.h>
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -114,9 +115,16 @@ TEST(LogFile, TimestampPrefix) {
     unlink(path.c_str());
 }
 
-TEST(LogFile, PathIsCutToFit) {
+TEST(LogFile, LongPathIsKeptWhole) {
+    // A cut path would name some other file.
+    std::string dir = testing::TempDir() + std::string(200, 'd') + "/";
+    mkdir(dir.c_str(), 0700);
+    std::string path = dir + std::string(120, 'p') + ".txt";
     LogFile log;
-    std::string longPath(400, 'p');
-    log.SetPath(longPath.c_str());
-    EXPECT_EQ(strlen(log.m_path), (size_t)LogFile::kPathSize - 1);
+    log.SetPath(path.c_str());
+    EXPECT_STREQ(log.Path(), path.c_str());
+    log.Write("whole\n");
+    EXPECT_EQ(Contents(path), "whole\n");
+    unlink(path.c_str());
+    rmdir(dir.c_str());
 }

@@ -160,14 +160,13 @@ TEST_F(WeaponLoadTest, AMissingFileIsAClearErrorInTheLog) {
   const std::string logPath = std::string(testing::TempDir()) + "world_weapons_log.txt";
   std::remove(logPath.c_str());
   const bool buffering = g_log.IsBuffering();
-  char oldPath[LogFile::kPathSize];
-  snprintf(oldPath, sizeof(oldPath), "%s", g_log.m_path);
+  const std::string oldPath = g_log.Path();
   g_log.SetBuffering(false);
   g_log.SetPath(logPath.c_str());
   world.game->m_dataPath = (std::string(testing::TempDir()) + "no-such-folder/data.pak").c_str();
   EXPECT_EQ(world.game->LoadWeaponDefinitions(), -1);
   EXPECT_EQ(world.game->m_weapons.Count(), 0);
-  g_log.SetPath(oldPath);
+  g_log.SetPath(oldPath.c_str());
   g_log.SetBuffering(buffering);
   std::ifstream in(logPath);
   std::stringstream ss;
