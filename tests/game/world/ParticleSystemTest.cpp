@@ -11,6 +11,7 @@
 #include "game/world/ParticleEffect.h"
 #include "game/world/ParticleSystem.h"
 #include "game/world/SmokeSystem.h"
+#include "game/world/TrailSystem.h"
 
 namespace {
 
@@ -265,4 +266,56 @@ TEST_F(ParticleSystemTest, EffectRowReadsItsColumnsInAnyOrderAndKeepsDefaultsFor
   shortRow.ReadRow(columns, cells);
   EXPECT_FLOAT_EQ(shortRow.m_density, 0.0f);
   EXPECT_FLOAT_EQ(shortRow.m_colorVar, 64.0f);
+}
+
+// The plume picture is a colour table: columns over the first part of a life, rows across the emission's spread.
+TEST_F(ParticleSystemTest, TrailColoursComeFromThePlumeTable) {
+  Surface plume;
+  ASSERT_EQ(plume.Create(5, 2), 1);
+  for (int x = 0; x < 5; ++x) {
+    plume.Row(0)[x] = (uint16_t)(0x0800 * (x + 1));
+    plume.Row(1)[x] = (uint16_t)(0x0001 * (x + 1));
+  }
+  Surface target;
+  ASSERT_EQ(target.Create(40, 40), 1);
+  TrailSystem trails;
+  trails.SetBounds(0, 0, 40, 40);
+  trails.SetPlumeBitmap(&plume);
+  trails.AddParticle(10, 10, 0, 0, 0, 10.0f, 0.0f);     // short-lived: a disc, first column, first row
+  trails.AddParticle(30, 30, 0, 0, 0, 100.0f, 1.0f);    // long-lived: a plus, last row
+  trails.At(1).age = 5.0f;                               // past two units: the last column
+  trails.AddParticle(20, 0, 0, 0, 0, 10.0f, 0.0f);      // above the top screen row: not drawn
+  target.Fill(0);
+  trails.Draw(target, 0, 0, 1.0f);
+  EXPECT_EQ(target.GetPixel(10, 10), 0x0800);
+  EXPECT_EQ(target.GetPixel(12, 10), 0x0800);            // radius 3 at age 0
+  EXPECT_EQ(target.GetPixel(14, 10), 0);
+  EXPECT_EQ(target.GetPixel(30, 30), 0x0005);
+  EXPECT_EQ(target.GetPixel(31, 30), 0x0005);
+  EXPECT_EQ(target.GetPixel(31, 31), 0);
+  EXPECT_EQ(target.GetPixel(20, 0), 0);
+  trails.SetPlumeBitmap(nullptr);
+  target.Fill(0);
+  trails.Draw(target, 0, 0, 1.0f);                       // no plume: nothing to colour with
+  EXPECT_EQ(target.GetPixel(10, 10), 0);
+}
+
+TEST_F(ParticleSystemTest, SmokeNeedsItsBitmapAndFadesIn) {
+  Surface target;
+  ASSERT_EQ(target.Create(40, 40), 1);
+  SmokeSystem smoke;
+  smoke.SetBounds(0, 0, 40, 40);
+  smoke.AddPuffs(20, 20, 0.0f, 10.0f, 1);
+  target.Fill(0);
+  smoke.Draw(target, 0, 0);                              // no bitmap yet
+  EXPECT_EQ(target.GetPixel(20, 20), 0);
+  Surface puff;
+  ASSERT_EQ(puff.Create(8, 8), 1);
+  puff.Fill(0xFFFF);
+  smoke.SetBitmap(&puff);
+  smoke.Draw(target, 0, 0);                              // age 0: alpha 0
+  EXPECT_EQ(target.GetPixel(20, 20), 0);
+  smoke.At(0).age = 2.5f;                                // in the full part of its envelope
+  smoke.Draw(target, 0, 0);
+  EXPECT_GT(target.GetPixel(20, 20), 0x8000);
 }
