@@ -350,6 +350,7 @@ public:
   bool AnyTankDriving();
   // Tank movement (TankMovement.cpp).
   bool KeyHeldForAction(int action) const;
+  void NetSendJetState(Tank* tank);                      // ServerUpdate of a flying tank (weak until then)
   // Beams (Beams.cpp).
   void BeamDamage(GrowArray<Tank*>& hitList, Shot* shot, int ax, int ay, int bx, int by, int halfWidth);
   int DamageTankByShot(Shot* shot, Tank* tank, float kickScale);   // the impact's per-tank rule, beams too
@@ -365,6 +366,8 @@ public:
   // Crates and mines (Crates.cpp).
   void BlastTank(const Vector2& position, Tank* tank, WeaponDef* weapon);
   int CountCrates();
+  void NetCrateEvent(int operation, const Crate& crate);   // the network layer's crate event (weak until then)
+  void NetSendTankWeapons(Tank* tank);                   // PacketUpdatePlayerWeapons (weak until then)
   void DrawCrates(Surface& target, int viewX, int viewY);
   // Battle flow, outcome and team queries (BattleFlow.cpp).
   void FinishBattle();

@@ -51,6 +51,8 @@ void Game::DropCrate() {
   }
   c.id = ++g_nextCrateId;
   m_crateList.Append(c);
+  if (m_networkGame && m_isServer)
+    NetCrateEvent(1, c);
 }
 
 void Game::LayMine(int x, int y, int weaponIndex) {
@@ -63,6 +65,8 @@ void Game::LayMine(int x, int y, int weaponIndex) {
   c.value = (uint16_t)weaponIndex;
   c.id = ++g_nextCrateId;
   m_crateList.Append(c);
+  if (m_networkGame && m_isServer)
+    NetCrateEvent(1, c);
 }
 
 int Game::CountCrates() {
@@ -81,6 +85,8 @@ void Game::RemoveCratesInBlast(int x, int y, float radius) {
   for (int i = 0; i < m_crateList.Count(); ++i) {
     const float dx = m_crateList[i].x - x, dy = m_crateList[i].y - y;
     if (dx * dx + dy * dy <= reach * reach) {
+      if (m_networkGame && m_isServer)
+        NetCrateEvent(2, m_crateList[i]);
       m_crateList.RemoveRange(i, 1);
       --i;
     }
@@ -161,6 +167,8 @@ void Game::UpdateCrates(float dt) {
             ShowSpeech(tank, String(text));
           }
           tank->m_inventory.Append(weapon);
+          if (m_networkGame && m_isServer)
+            NetSendTankWeapons(tank);
         }
         break;
       }
@@ -181,6 +189,8 @@ void Game::UpdateCrates(float dt) {
         BlastTank(at, tank, FindWeaponByIndex(c.value));
         break;
       }
+      if (m_networkGame && m_isServer)
+        NetCrateEvent(2, m_crateList[i]);
       ShareTeamInventory(tank);
       RefreshWeaponSelector();
       m_crateList.RemoveRange(i, 1);
@@ -238,3 +248,7 @@ void Game::DrawCrates(Surface& target, int viewX, int viewY) {
     }
   }
 }
+
+// The messages of the network layer (crate event type 17, the tank's weapons); without it nothing is sent.
+__attribute__((weak)) void Game::NetCrateEvent(int, const Crate&) {}
+__attribute__((weak)) void Game::NetSendTankWeapons(Tank*) {}

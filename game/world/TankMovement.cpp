@@ -73,7 +73,19 @@ bool Game::JetFlight(float dt, Tank* tank, Vector2* acceleration, bool* jetting)
     acceleration->x = -0.1f * m_gravity;
   if (m_jetKeys & kJetRight)
     acceleration->x = 0.1f * m_gravity;
-  // In network play the controlling side would send the jet state here every 0.2 game-time units; that message
-  // belongs to the network layer.
+  // In network play the side that controls the tank sends its state every 0.2 game-time units; a server only for
+  // its own tank.
+  static float netTimer = 0.0f;
+  if (m_networkGame) {
+    netTimer += dt;
+    if (netTimer >= 0.2f) {
+      netTimer = 0.0f;
+      if (tank == m_localTank)
+        NetSendJetState(tank);
+    }
+  }
   return *jetting;
 }
+
+// The network layer's ServerUpdate of a flying tank; without it nothing is sent.
+__attribute__((weak)) void Game::NetSendJetState(Tank*) {}

@@ -202,3 +202,26 @@ TEST(BattleFlowTest, HighScoresRecordHumanTeamsUnderTheirFirstHuman) {
   EXPECT_STREQ(g_highKills.m_names[0].c_str(), "Ann");
   EXPECT_EQ(g_highKills.m_values[0], 6);
 }
+
+TEST(BattleFlowTest, ADyingTankFiresItsDeathWeaponButASentryNever) {
+  FlowWorld w;
+  w.game->m_gameType = GameDeathmatch;
+  WeaponDef* blast = w.Weapon("Death Blast", {{WvExtType, (float)ExtTriggerOnly}, {WvRadius, 10.0f}}, "Death");
+  w.AddTank(1, 50.0f);
+  Tank* b = w.AddTank(2, 200.0f);
+  Tank* sentry = w.AddTank(2, 300.0f);
+  w.AddTank(3, 350.0f);
+  sentry->m_model = "Sentry";
+  sentry->m_inventory.Append(blast);
+  sentry->m_health = 0.0f;
+  w.game->UpdateBattleFlow(0.1f, 1.0f);
+  EXPECT_TRUE(sentry->m_dead);
+  EXPECT_EQ(w.game->m_shots.Count(), 0);
+  b->m_inventory.Append(blast);
+  b->m_health = 0.0f;
+  w.game->UpdateBattleFlow(0.1f, 1.0f);
+  EXPECT_TRUE(b->m_dead);
+  ASSERT_GT(w.game->m_shots.Count(), 0);
+  EXPECT_EQ(w.game->m_shots[0]->m_owner, b);
+  EXPECT_EQ(w.game->m_shots[0]->m_weapon, blast);
+}
