@@ -40,6 +40,9 @@ struct VolleyEntry;
 #include "game/world/TrailSystem.h"
 #include "game/world/Weather.h"
 // -- end world2
+// -- computer player (ai)
+#include "game/world/AimResult.h"
+// -- end ai
 
 // The page and mode of the game; changed only through Game::SetState. 3, 6 and 18 are not used.
 enum GameState {
@@ -412,7 +415,22 @@ public:
   float m_nextFireworkTime = 0.0f;
   BattleEndText m_endText;                     // what the end screen says, decided every frame after the end
   // -- end world2
+  // -- computer player (ai)
+  // Trajectory simulation, aim search and targets (ComputerPlayer.cpp); shopping (ComputerShopping.cpp).
+  bool SimulateShot(Vector2& position, Vector2& velocity, const Vector2& targetPoint, float radius,
+                    float* distanceOut);
   void PredictShotPath(Tank* tank, GrowArray<Vector2>& points);
+  void SweepAngles(Tank* tank, const Vector2& targetPoint, float radius, float power, int centreAngle, int width,
+                   GrowArray<AimResult*>& results);
+  void SolveAim(Tank* tank, Tank* target, GrowArray<AimResult*>& results);
+  bool AimAtTarget(Tank* tank, Tank* target);
+  Tank* ChooseTarget(Tank* tank);
+  Tank* NearestEnemy(Tank* tank);
+  void BuyableWeapons(Tank* tank, const GrowArray<WeaponDef*>& weapons, GrowArray<WeaponDef*>* out);
+  void CollectWeapons(GrowArray<WeaponDef*>* out, const GrowArray<WeaponDef*>& weapons, const WeaponDef* pointer,
+                      const char* name, const char* type, int extType);
+  bool BuyRandomOfExtType(Tank* tank, int extType, float factor);
+  // -- end ai
   // ---- end battle world ----
 
   // ======== fields ========

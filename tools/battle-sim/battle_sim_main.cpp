@@ -1,0 +1,120 @@
+// battle-sim: plays a seeded battle of computer players headlessly with the game's real code and prints one line
+// per shot and the winner. The same seed and options give the same output on every run, drawing on or off.
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+
+#include "tools/battle-sim/BattleSim.h"
+
+namespace {
+
+const char* const kLandNames[] = {"flat", "hill", "gulley", "plateau", "slope", "random"};
+
+void Usage() {
+  fprintf(stderr,
+          "usage: battle-sim [--seed N] [--tanks N] [--levels L[,L...]] [--land flat|hill|gulley|plateau|slope|"
+          "random] [--wind 0-3] [--rounds N] [--screen WxH] [--draw] [--frames DIR] [--deathmatch]\n"
+          "                  [--max-frames N] [--data FILE]\n");
+}
+
+bool ParseInt(const char* text, int lo, int hi, int* out) {
+  char* end = nullptr;
+  const long v = strtol(text, &end, 10);
+  if (!end || end == text || *end != 0 || v < lo || v > hi)
+    return false;
+  *out = (int)v;
+  return true;
+}
+
+bool ParseLevels(const char* text, BattleOptions* o) {
+  o->levelCount = 0;
+  const char* p = text;
+  while (*p && o->levelCount < 16) {
+    char* end = nullptr;
+    const long v = strtol(p, &end, 10);
+    if (end == p || v < 1 || v > 10)
+      return false;
+    o->levels[o->levelCount++] = (int)v;
+    if (*end == 0)
+      return true;
+    if (*end != ',')
+      return false;
+    p = end + 1;
+  }
+  return false;
+}
+
+bool ParseLand(const char* text, int* out) {
+  for (int i = 0; i < 6; ++i)
+    if (strcmp(text, kLandNames[i]) == 0) {
+      *out = i;
+      return true;
+    }
+  return ParseInt(text, 0, 5, out);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  // No window and no audio device: the battle runs on a memory screen.
+  setenv("KABOLTER_HOST", "headless", 0);
+  setenv("SDL_AUDIODRIVER", "dummy", 0);
+  BattleOptions o;
+  for (int i = 1; i < argc; ++i) {
+    const char* a = argv[i];
+    const char* v = i + 1 < argc ? argv[i + 1] : nullptr;
+    bool ok = true;
+    int n = 0;
+    if (strcmp(a, "--draw") == 0) {
+      o.draw = true;
+      continue;
+    }
+    if (strcmp(a, "--deathmatch") == 0) {
+      o.deathmatch = true;
+      continue;
+    }
+    if (!v) {
+      Usage();
+      return 2;
+    }
+    ++i;
+    if (strcmp(a, "--seed") == 0) {
+      ok = ParseInt(v, 0, 0x7FFFFFFF, &n);
+      o.seed = (uint32_t)n;
+    } else if (strcmp(a, "--tanks") == 0) {
+      ok = ParseInt(v, 2, 16, &o.tanks);
+    } else if (strcmp(a, "--levels") == 0) {
+      ok = ParseLevels(v, &o);
+    } else if (strcmp(a, "--land") == 0) {
+      ok = ParseLand(v, &o.landType);
+    } else if (strcmp(a, "--wind") == 0) {
+      ok = ParseInt(v, 0, 3, &o.wind);
+    } else if (strcmp(a, "--rounds") == 0) {
+      ok = ParseInt(v, 1, 1000, &o.rounds);
+    } else if (strcmp(a, "--max-frames") == 0) {
+      ok = ParseInt(v, 1, 100000000, &o.maxFrames);
+    } else if (strcmp(a, "--screen") == 0) {
+      ok = sscanf(v, "%dx%d", &o.width, &o.height) == 2 && o.width >= 160 && o.width <= 4096 &&
+           o.height >= 160 && o.height <= 4096;
+    } else if (strcmp(a, "--frames") == 0) {
+      o.framesDir = v;
+    } else if (strcmp(a, "--data") == 0) {
+      o.dataPath = v;
+    } else {
+      ok = false;
+    }
+    if (!ok) {
+      fprintf(stderr, "battle-sim: bad option %s %s\n", a, v);
+      Usage();
+      return 2;
+    }
+  }
+  BattleSim sim;
+  String error;
+  if (!sim.Setup(o, &error)) {
+    fprintf(stderr, "battle-sim: %s\n", error.c_str());
+    return 1;
+  }
+  sim.Run(stdout);
+  return 0;
+}
