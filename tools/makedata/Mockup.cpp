@@ -145,5 +145,20 @@ void AddBattleMockup(DataSet& set, const std::string& background, const std::vec
     // The minimap strip and a title line, as the overlays would draw them.
     Text(f, Find(set, "fonts\\UPF Silkscreen ReMix 8 outlined.bmp"), 250, 8, "Spider: 1240 points", -1, false);
     Text(f, Find(set, "fonts\\UPF Silkscreen ReMix 8 outlined.bmp"), 250, 20, "MechaBot: 860 points", -1, false);
+    // A help balloon: the nine-part skin (8 x 8 pieces, black is transparent) around two lines of font 3.
+    const SheetEntry* skin = Find(set, "gui\\zeon\\dialog.bmp");
+    const SheetEntry* font3 = Find(set, "fonts\\Microsoft Sans Serif 18.bmp");
+    if (skin && font3) {
+        int bx0 = 40, by0 = 300, bx1 = 440, by1 = 300 + 2 * (font3->height - 1) + 16;
+        for (int y = by0; y < by1; ++y)
+            for (int x = bx0; x < bx1; ++x) {
+                int sx = x - bx0 < 8 ? x - bx0 : bx1 - x <= 8 ? 16 + (8 - (bx1 - x)) : 8 + (x - bx0) % 8;
+                int sy = y - by0 < 8 ? y - by0 : by1 - y <= 8 ? 16 + (8 - (by1 - y)) : 8 + (y - by0) % 8;
+                const uint8_t* p = &skin->rgb[(size_t(sy) * skin->width + sx) * 3];
+                if (p[0] | p[1] | p[2]) f.Put(x, y, p);
+            }
+        Text(f, font3, bx0 + 8, by0 + 8, "Use the FIRE button to shoot your opponent.", 1, false);
+        Text(f, font3, bx0 + 8, by0 + 8 + font3->height - 1, "Choose weapon, power and angle first.", 1, false);
+    }
     set.AddToSheet("(mock-up) battle on " + background, W, H, f.rgb);
 }
