@@ -117,8 +117,16 @@ struct BattleRun {
   std::vector<std::string> saved;
 };
 
+// How a run draws: the land's look, High Contrast, and weather forced on after the set-up (0 none, 1 rain, 2 snow).
+struct Looks {
+  int detail = 2;
+  int highContrast = 0;
+  int weather = 0;
+};
+
 // Plays the battle of one seed for a fixed number of frames on a w x h headless screen.
-void PlayBattle(int w, int h, bool draw, uint32_t seed, int frames, const char* savePrefix, BattleRun* run) {
+void PlayBattle(int w, int h, bool draw, uint32_t seed, int frames, const char* savePrefix, BattleRun* run,
+                const Looks& looks = Looks()) {
   std::unique_ptr<Game> game(new Game);
   Game& g = *game;
   g.m_dataPath = KABOLTER_BIN_DIR "/data.pak";
@@ -132,7 +140,8 @@ void PlayBattle(int w, int h, bool draw, uint32_t seed, int frames, const char* 
   g.m_screenHeight = h;
   g.m_hudHeight = h / 16;
   g.m_drawingOff = draw ? 0 : 1;
-  g.m_detail = 2;
+  g.m_detail = looks.detail;
+  g.m_highContrast = looks.highContrast;
   g.m_drawSmoke = 1;
   g.m_trailsOn = g.m_flaresOn = g.m_debrisOn = g.m_weatherOn = 1;
   g.m_landSize = 0;
@@ -162,6 +171,11 @@ void PlayBattle(int w, int h, bool draw, uint32_t seed, int frames, const char* 
   g.ResetMatch();
   g.StartRound();
   ASSERT_EQ(g.m_landscape.LandWidth(), w);
+  if (looks.weather) {
+    g.m_weatherRain = looks.weather == 1;
+    g.m_weatherSnow = looks.weather == 2;
+    g.SetupWeatherParticles();
+  }
   g.m_viewX = 0.0f;
 
   int turnTank = -1, turnShot = -1, saves = 0, flightFrames = 0, calm = 0, lastFlares = 0, sinceBlast = -1;
@@ -274,3 +288,25 @@ TEST_P(BattleRenderTest, SeededBattleShowsTheWorldAndRunsTheSameWithoutDrawing) 
 
 INSTANTIATE_TEST_SUITE_P(Screens, BattleRenderTest,
                          ::testing::Values(std::make_pair(480, 640), std::make_pair(240, 320)));
+
+// The land's look and High Contrast change only the picture, never the battle; rain and snow fill the sky.
+TEST(BattleLooksTest, EveryLookShowsTheSameBattle) {
+  struct Case { const char* name; Looks looks; } cases[] = {
+      {"old-school", {0, 0, 1}}, {"simple", {1, 0, 1}}, {"high-contrast", {2, 1, 1}}, {"wargame", {3, 0, 1}}};
+  std::vector<uint64_t> first;
+  for (const Case& c : cases) {
+    BattleRun run;
+    char prefix[48];
+    snprintf(prefix, sizeof(prefix), "look-%s", c.name);
+    PlayBattle(240, 320, true, 99, 200, prefix, &run, c.looks);
+    if (HasFatalFailure())
+      return;
+    if (first.empty())
+      first = run.turnDigests;
+    EXPECT_EQ(run.turnDigests, first) << c.name;
+  }
+  BattleRun snow;
+  Looks snowy;
+  snowy.weather = 2;
+  PlayBattle(240, 320, true, 99, 200, "look-snow", &snow, snowy);
+}
