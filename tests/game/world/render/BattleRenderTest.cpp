@@ -122,6 +122,7 @@ struct Looks {
   int detail = 2;
   int highContrast = 0;
   int weather = 0;
+  bool computers = false;   // two computer teams aim and fire by themselves
 };
 
 // Plays the battle of one seed for a fixed number of frames on a w x h headless screen.
@@ -147,8 +148,8 @@ void PlayBattle(int w, int h, bool draw, uint32_t seed, int frames, const char* 
   g.m_landSize = 0;
   g.m_landType = 1;
   g.m_gameType = GameDeathmatch;
-  g.m_humans = 2;
-  g.m_computers = 0;
+  g.m_humans = looks.computers ? 0 : 2;
+  g.m_computers = looks.computers ? 2 : 0;
   g.m_tanksPerTeam = 2;
   g.m_windStrength = 1;
   g.m_crates = 40;
@@ -178,7 +179,8 @@ void PlayBattle(int w, int h, bool draw, uint32_t seed, int frames, const char* 
   }
   g.m_viewX = 0.0f;
 
-  int turnTank = -1, turnShot = -1, saves = 0, flightFrames = 0, calm = 0, lastFlares = 0, sinceBlast = -1;
+  int turnTank = -1, turnShot = -1, saves = 0, flightFrames = 0, calm = 0, lastFlares = 0, sinceBlast = -1,
+      overFrames = 0;
   for (int f = 0; f < frames; ++f) {
     Tank* current = g.CurrentTank();
     if (current && (g.m_currentTank != turnTank || g.m_shotNumber != turnShot)) {
@@ -186,7 +188,8 @@ void PlayBattle(int w, int h, bool draw, uint32_t seed, int frames, const char* 
       turnShot = g.m_shotNumber;
       run->turnDigests.push_back(StateDigest(g));
     }
-    if (current && !current->m_dead && g.m_shotPhase == 0 && !g.m_battleOver && g.m_shots.Count() == 0) {
+    if (!looks.computers && current && !current->m_dead && g.m_shotPhase == 0 && !g.m_battleOver &&
+        g.m_shots.Count() == 0) {
       // A fixed aim: towards the nearest tank of another team, a little higher for farther ones.
       float best = 1e9f, target = current->m_pos.x;
       for (const Tank* t : g.m_tanks)
@@ -231,8 +234,8 @@ void PlayBattle(int w, int h, bool draw, uint32_t seed, int frames, const char* 
             if (x >= 0 && x < w && y >= 0 && y < h && NearColour(pixels[y * w + x], t->m_colour))
               run->teamColourPixels++;
     }
-    // A few moments worth looking at: the opening, a shot in flight, an explosion two frames after its blast, and
-    // the smoke once everything has calmed down.
+    // A few moments worth looking at: the opening, a shot in flight, an explosion two frames after its blast, the
+    // smoke once everything has calmed down, the end of the battle and the last frame.
     if (g.m_flares.Count() >= lastFlares + 5)
       sinceBlast = 0;
     else if (sinceBlast >= 0)
@@ -240,7 +243,9 @@ void PlayBattle(int w, int h, bool draw, uint32_t seed, int frames, const char* 
     lastFlares = g.m_flares.Count();
     const bool flight = flightFrames == 14;
     const bool blast = sinceBlast == 2;
-    if (savePrefix && saves < 8 && (f == 5 || flight || blast || (calm == 40 && g.m_smoke.Count() > 0))) {
+    overFrames = g.m_battleOver ? overFrames + 1 : 0;
+    const bool ending = overFrames == 100 || f == frames - 1;
+    if (savePrefix && ((saves < 8 && (f == 5 || flight || blast || (calm == 40 && g.m_smoke.Count() > 0))) || ending)) {
       char name[64];
       snprintf(name, sizeof(name), "%s-%04d.bmp", savePrefix, f);
       const std::string folder = std::string(KABOLTER_BIN_DIR) + "/../test-output";
@@ -309,4 +314,17 @@ TEST(BattleLooksTest, EveryLookShowsTheSameBattle) {
   Looks snowy;
   snowy.weather = 2;
   PlayBattle(240, 320, true, 99, 200, "look-snow", &snow, snowy);
+}
+
+// Computers aiming for real: hits, tank explosions and wrecks, the end of the battle and its victory flags.
+TEST(BattleLooksTest, ComputerBattleRunsTheSameWithoutDrawing) {
+  Looks computers;
+  computers.computers = true;
+  BattleRun drawn, dark;
+  PlayBattle(480, 640, true, 7, 2400, "computers-480x640", &drawn, computers);
+  if (HasFatalFailure())
+    return;
+  PlayBattle(480, 640, false, 7, 2400, nullptr, &dark, computers);
+  EXPECT_GE(drawn.turnDigests.size(), 4u);
+  EXPECT_EQ(drawn.turnDigests, dark.turnDigests);
 }
