@@ -365,3 +365,50 @@ TEST(ComputerPlayerTest, SimulationFollowsTheFlight) {
   EXPECT_TRUE(f.game().SimulateShot(p, v, path[path.Count() / 2], 8.0f, &d));
   EXPECT_EQ(d, 0.0f);
 }
+
+// Skilled death-match players (above level 7) go for the weakest enemy 4 times in 10, the nearest 4 in 10, and a
+// random one otherwise; below that, and outside a death match, always a random one. Destroyed tanks are no
+// targets in a death match.
+TEST(ComputerPlayerTest, TargetChoiceByLevelAndGame) {
+  Field f;
+  Tank* weak = f.w.AddTank(3, 700.0f);
+  Tank* dead = f.w.AddTank(4, 150.0f);
+  Tank* mid = f.w.AddTank(5, 550.0f);
+  struct Row {
+    int level;
+    int gameType;
+    float nearest, weakest, other;
+  };
+  const Row rows[] = {{9, GameDeathmatch, 0.4f + 0.2f / 3, 0.4f + 0.2f / 3, 0.2f / 3},
+                      {7, GameDeathmatch, 1.0f / 3, 1.0f / 3, 1.0f / 3},
+                      {9, GameRounds, 0.25f, 0.25f, 0.5f}};   // the destroyed tank counts here
+  for (const Row& r : rows) {
+    f.SetLand(aitest::Flat);
+    f.Place(f.shooter, 100.0f);
+    f.Place(f.target, 400.0f);
+    f.Place(weak, 700.0f);
+    f.Place(dead, 150.0f);
+    f.Place(mid, 550.0f);
+    weak->m_health = 10.0f;
+    dead->m_health = 0.0f;
+    dead->m_dead = 1;
+    Tank* nearest = r.gameType == GameDeathmatch ? f.target : dead;
+    f.game().m_gameType = r.gameType;
+    f.game().m_difficulty = r.level;
+    int n[3] = {0, 0, 0};
+    const int trials = 1500;
+    SRand(11);
+    for (int i = 0; i < trials; ++i) {
+      Tank* t = f.game().ChooseTarget(f.shooter);
+      ASSERT_NE(t, nullptr);
+      ASSERT_NE(t, f.shooter);
+      if (r.gameType == GameDeathmatch)
+        ASSERT_NE(t, dead);
+      n[t == weak ? 1 : (t == nearest ? 0 : 2)]++;
+    }
+    EXPECT_NEAR(n[0] / (float)trials, r.nearest, 0.05f) << r.level;
+    EXPECT_NEAR(n[1] / (float)trials, r.weakest, 0.05f) << r.level;
+    EXPECT_NEAR(n[2] / (float)trials, r.other, 0.05f) << r.level;
+    EXPECT_EQ(f.game().NearestEnemy(f.shooter), nearest);
+  }
+}
