@@ -143,8 +143,31 @@ void BM_Decision(benchmark::State& state) {
   state.counters["goal_ms"] = 1000.0 / 30.0 / 3.0;
 }
 
+// The longest search: no sweep can hit (the target stands far outside the field), so the current aim, the window
+// around it and all 16 sweeps are flown in full.
+void BM_FullSearch(benchmark::State& state) {
+  BattleSim sim;
+  String error;
+  if (!sim.Setup(Options(5, false), &error)) {
+    state.SkipWithError(error.c_str());
+    return;
+  }
+  Game& g = sim.GetGame();
+  Tank* shooter = g.m_tanks[0];
+  Tank* target = g.m_tanks[1];
+  target->m_pos = Vector2(-100000.0f, -100000.0f);
+  for (auto _ : state) {
+    const float angle = shooter->m_angle, power = shooter->m_power;
+    benchmark::DoNotOptimize(g.AimAtTarget(shooter, target));
+    shooter->m_angle = angle;
+    shooter->m_power = power;
+  }
+  state.counters["goal_ms"] = 1000.0 / 30.0 / 3.0;
+}
+
 }  // namespace
 
+BENCHMARK(BM_FullSearch)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_BattleDrawOff)->Unit(benchmark::kMicrosecond)->MinTime(2.0);
 BENCHMARK(BM_BattleDrawOn)->Unit(benchmark::kMicrosecond)->MinTime(2.0);
 BENCHMARK(BM_Crater)->RangeMultiplier(2)->Range(8, 256)->UseManualTime()->Unit(benchmark::kMicrosecond);
