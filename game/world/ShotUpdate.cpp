@@ -270,7 +270,7 @@ void Game::UpdateVolleys(float dt, Tank* tank, GrowArray<Shot*>& shots) {
         if (m_flaresOn)
           EmitMuzzleFlare(tank);
         if (m_drawSmoke)
-          EmitMuzzleSmoke(tank, 30.0f);
+          EmitMuzzleSmoke(tank, 2.0f);          // slow puffs: speed 2, 15 units of life, 30 of them
       }
       tank->SetRecoil((tank->m_angle > 90.0f && tank->m_angle < 270.0f) ? 5.0f : -5.0f, 2.0f);
     }

@@ -2,6 +2,8 @@
 // and every shot present at a substep's start stepped exactly once.
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include "WorldTestKit.h"
 
 namespace {
@@ -65,6 +67,7 @@ TEST(ShotUpdateTest, TankContactComesBeforeLandAndExplodesOnce) {
   world.game->UpdateShots(0.01f);
   EXPECT_EQ(world.game->m_shots.Count(), 0);
   EXPECT_EQ(owner->m_hits, 1);
+  EXPECT_FLOAT_EQ(target->m_health, target->m_maxHealth - 100.0f);
 }
 
 TEST(ShotUpdateTest, AWreckStopsAShotButEarnsNoPoints) {
@@ -314,6 +317,27 @@ TEST(ShotUpdateTest, VolleyLaunchesAtOnceAndAfterEachInterval) {
   EXPECT_NEAR(launchedAt[1] * 0.05f, 20.0f, 0.06f);
   EXPECT_NEAR(launchedAt[2] * 0.05f, 30.0f, 0.06f);
   EXPECT_EQ(t->m_volleys.Count(), 0);
+}
+
+// A volley launch puffs its muzzle smoke at speed 2, not at the weapon's own muzzle-smoke speed.
+TEST(ShotUpdateTest, VolleyLaunchSmokeIsSlow) {
+  World world;
+  Game& g = *world.game;
+  g.m_drawSmoke = 1;
+  Tank* t = world.AddTank(1, 40.0f);
+  t->m_angle = 300.0f;
+  t->m_power = 10.0f;
+  WeaponDef* w = world.Weapon("Volley", {{WvSucNum, 1}, {WvSucSec, 1}, {WvTrailType, 0}});
+  g.LaunchWeapon(t, w);
+  ASSERT_EQ(g.m_smoke.Count(), 0);                 // the weapon has no muzzle smoke of its own
+  for (int step = 0; step < 40 && t->m_volleys.Count() > 0; ++step)
+    g.UpdateShots(0.05f);
+  ASSERT_EQ(t->m_volleys.Count(), 0);
+  ASSERT_EQ(g.m_smoke.Count(), 30);
+  for (int i = 0; i < g.m_smoke.Count(); ++i) {
+    EXPECT_LE(std::fabs(g.m_smoke.At(i).vx), 2.0f) << i;
+    EXPECT_LE(std::fabs(g.m_smoke.At(i).vy), 2.0f) << i;
+  }
 }
 
 }  // namespace
