@@ -144,14 +144,16 @@ bool Game::LoadGameData() {
     return false;
   }
 
+  // These two failures mean a damaged data file: besides the log line they reach the user as the error box at
+  // exit (and the exit status), instead of a start that silently ends.
   if (!InitLandscapeTable()) {
-    LogPrintf("Error allocating landscape buffer\n");
+    ReportError("Error allocating landscape buffer");
     return false;
   }
 
   int weapons = LoadWeaponDefinitions();
   if (weapons < 0) {
-    LogPrintf("Failed to load weapons definitions %d.\n", weapons);
+    ReportError("Failed to load weapons definitions %d.", weapons);
     return false;
   }
 

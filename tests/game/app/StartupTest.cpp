@@ -11,6 +11,8 @@
 #include <string>
 
 #include "engine/platform/DataFiles.h"
+#include "engine/platform/PakArchive.h"
+#include "engine/platform/PakWriter.h"
 #include "game/app/Game.h"
 #include "game/app/HighScoreTable.h"
 #include "host/HostFiles.h"
@@ -84,6 +86,33 @@ TEST_F(Startup, MissingDataFileFailsWithItsMessage) {
     // Nothing was read, so nothing may be written over the stored settings.
     EXPECT_EQ(game->m_settingsRead, 0) << c.name;
   }
+}
+
+// A data file that is there but damaged, or lacks the weapon table, is an error the user sees (and the run's exit
+// status shows), not a silent end; the stored settings stay untouched.
+TEST_F(Startup, DamagedDataFileFailsWithAnErrorText) {
+  PakWriter noWeapons;
+  noWeapons.Add("about.txt", "About", 5);
+  struct Case {
+    const char* name;
+    std::string bytes;
+  } cases[] = {{"cut short", std::string("\x05\x00\x00\x00\x01\x9e\x9d", 7)}, {"no weapon table", ""}};
+  for (const Case& c : cases) {
+    std::string path = folder + "data.pak";
+    if (c.bytes.empty()) {
+      ASSERT_EQ(noWeapons.Write(path.c_str()), PakWriter::Ok);
+    } else {
+      WriteAll(path, c.bytes);
+    }
+    g_pak.Close();   // the loader keeps the first archive it opened
+    game.reset(new Game);
+    game->m_dataPath = path.c_str();
+    EXPECT_FALSE(game->LoadGameData()) << c.name;
+    EXPECT_NE(std::string(game->ErrorText()).find("Failed to load weapons definitions"), std::string::npos)
+        << c.name << ": " << game->ErrorText();
+    EXPECT_EQ(game->m_settingsRead, 0) << c.name;
+  }
+  g_pak.Close();
 }
 
 TEST_F(Startup, DataStageWithoutSettingsUsesTheDeviceDefaults) {
