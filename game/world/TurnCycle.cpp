@@ -124,10 +124,13 @@ void Game::UpdateTurn(float dt) {
   Tank* tank = CurrentTank();
   if ((m_networkGame && !m_isServer) || !tank)
     return;
-  // A turn that runs out in move mode ends the move mode here; the missed turn is counted once, below, where
-  // the aiming turn passes.
-  if (m_isServer && m_shotTime <= m_turnTimer && !m_battleOver && m_moveRange > 0.0f)
+  // A turn that runs out in move mode ends the move mode and is one missed turn: while aiming it is counted
+  // below, where the turn passes, so it is not counted twice.
+  if (m_isServer && m_shotTime <= m_turnTimer && !m_battleOver && m_moveRange > 0.0f) {
     MoveTank(tank, 0.0f);
+    if (m_shotPhase != PhaseAiming)
+      MissedTurn(tank);
+  }
   switch (m_shotPhase) {
     case PhaseFiring:
       m_fireTimer += dt;

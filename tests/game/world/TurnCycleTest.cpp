@@ -237,6 +237,21 @@ TEST(TurnCycleTest, AServerTurnRunningOutInMoveModeIsOneMissedTurn) {
   EXPECT_EQ(g.m_currentTank, 1);                   // the turn passed first, then the miss was counted
 }
 
+// After a move-range item with "Utility Turn" on the turn is resolving; running out of time there still counts.
+TEST(TurnCycleTest, AServerTurnRunningOutWhileResolvingInMoveModeIsOneMissedTurn) {
+  TurnWorld w;
+  Game& g = *w.game;
+  g.m_networkGame = 1;
+  g.m_isServer = 1;
+  g.m_shotPhase = 2;
+  g.m_moveRange = 50.0f;
+  g.m_turnTimer = g.m_shotTime + 1.0f;
+  g.UpdateTurn(0.1f);
+  g.UpdateTurn(0.1f);
+  EXPECT_EQ(w.a->m_missedTurns, 1);
+  EXPECT_FLOAT_EQ(g.m_moveRange, 0.0f);
+}
+
 TEST(TurnCycleTest, TriggerOnlyIsDroppedStraightDownAndNotCounted) {
   TurnWorld w;
   Game& g = *w.game;
