@@ -1,5 +1,6 @@
 // Game states: Game::SetState, the one way the page changes, with the leave actions of the old state and the entry
 // actions of the new one.
+#include "engine/graphics/ImageLoader.h"
 #include "game/app/Game.h"
 
 namespace {
@@ -20,10 +21,13 @@ void Game::SetState(int state) {
     case StateAbout:
       m_aboutLines.Free();
       ClearFlares();
-      // "gui\controls.bmp", "gui\quarn engine.bmp" and "gui\lumenfrass.bmp" go back to the image cache here.
+      g_imageCache.Release("gui\\controls.bmp", nullptr);
+      g_imageCache.Release("gui\\quarn engine.bmp", nullptr);
+      g_imageCache.Release("gui\\lumenfrass.bmp", nullptr);
       break;
     case StatePlayerSettings:
-      // "gui\lc keyboard.bmp" and "gui\uc keyboard.bmp" go back to the image cache here.
+      g_imageCache.Release("gui\\lc keyboard.bmp", nullptr);
+      g_imageCache.Release("gui\\uc keyboard.bmp", nullptr);
       break;
     case StateDefineLandscapes:
       FreeLandscapeThumbnails();

@@ -3,7 +3,11 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <string>
+#include <vector>
 
+#include "engine/graphics/ImageLoader.h"
+#include "engine/platform/DataFiles.h"
 #include "game/app/Game.h"
 #include "host/Host.h"
 
@@ -88,6 +92,31 @@ TEST_F(GameStates, LeavingAboutFreesItsText) {
   game->m_aboutLines.Append(String("page one"));
   game->SetState(StateMainMenu);
   EXPECT_EQ(game->m_aboutLines.Count(), 0);
+}
+
+// The pictures only the About page and the player settings draw go back to the image cache when those pages end.
+TEST_F(GameStates, LeavingAPageReleasesItsOwnPictures) {
+  const std::string pak = std::string(KABOLTER_BIN_DIR) + "/data.pak";
+  FILE* f = fopen(pak.c_str(), "rb");
+  if (!f) GTEST_SKIP() << "no data.pak in " << KABOLTER_BIN_DIR;
+  fclose(f);
+  SetPakSourceEnabled(true);
+  struct Case {
+    int page;
+    std::vector<const char*> pictures;
+  } cases[] = {
+      {StateAbout, {"gui\\controls.bmp", "gui\\quarn engine.bmp", "gui\\lumenfrass.bmp"}},
+      {StatePlayerSettings, {"gui\\lc keyboard.bmp", "gui\\uc keyboard.bmp"}},
+  };
+  for (const Case& c : cases) {
+    game->SetState(c.page);
+    for (const char* name : c.pictures) {
+      void* handle = nullptr;
+      ASSERT_GE(g_imageCache.Acquire(name, &handle, pak.c_str()), 0) << name;
+    }
+    game->SetState(StateHighScores);
+    for (const char* name : c.pictures) EXPECT_EQ(g_imageCache.Find(name), nullptr) << name;
+  }
 }
 
 TEST_F(GameStates, LobbyEntry) {
