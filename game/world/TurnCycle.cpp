@@ -61,9 +61,10 @@ int Game::UseItem(Tank* tank, WeaponDef* weapon, bool launchNow) {
     case ExtArmor: tank->m_armour = amount * 0.01f; break;
     case ExtHazmat: tank->m_hazmat = amount * 0.01f; break;
     case ExtLandShape: {
-      int x = (int)tank->m_pos.x;
-      const int w = (int)tank->m_bodySize.x;
-      x += (tank->m_angle > 270.0f || tank->m_angle < 90.0f) ? w : -w;
+      // One scaled body width ahead of the tank's whole column, truncated only after adding or subtracting.
+      const float w = tank->m_bodySize.x;
+      const float ahead = (tank->m_angle > 270.0f || tank->m_angle < 90.0f) ? w : -w;
+      const int x = (int)((float)(int)tank->m_pos.x + ahead);
       if (weapon->m_bitmaps[WbBitmap])
         m_landscape.StampBitmap(*weapon->m_bitmaps[WbBitmap], m_tankScale, x);
       break;

@@ -151,6 +151,28 @@ TEST(TurnCycleTest, LandShapeRaisesGroundAheadOfTheTank) {
   wall->m_bitmaps[WbBitmap] = nullptr;
 }
 
+// Aiming left the block goes one scaled body width to the left, the column truncated after the subtraction:
+// 60 - 11.25 is column 48, and the raised columns run from 48 - 4 - 1 to 48 + 4.
+TEST(TurnCycleTest, LandShapeAimedLeftTruncatesAfterSubtracting) {
+  TurnWorld w;
+  Game& g = *w.game;
+  g.m_tankScale = 1.0f;
+  WeaponDef* wall = w.Item("Wall", ExtLandShape, 1);
+  Surface block;
+  worldtest::MakeSurface(block, 8, 12, 0x7777);
+  wall->m_bitmaps[WbBitmap] = &block;
+  w.a->SetScale(0.5625f);                          // body 20 x 0.5625 = 11.25 wide
+  w.a->m_inventory.Append(wall);
+  w.a->m_selected = 1;
+  w.a->m_angle = 180.0f;
+  g.UseItem(w.a, nullptr, false);
+  EXPECT_EQ(g.m_landscape.m_heights[42], 150);
+  EXPECT_EQ(g.m_landscape.m_heights[43], 138);
+  EXPECT_EQ(g.m_landscape.m_heights[52], 138);
+  EXPECT_EQ(g.m_landscape.m_heights[53], 150);
+  wall->m_bitmaps[WbBitmap] = nullptr;
+}
+
 TEST(TurnCycleTest, NextTurnSkipsDeadTanksAndPaysRoundsAndTurns) {
   TurnWorld w;
   Game& g = *w.game;
