@@ -69,6 +69,13 @@ host::HRESULT Game::PreCreateWindow() {
   ProgramFilePath(logPath, "log.txt");
   g_log.SetPath(logPath.c_str());
   DeleteNamedFile(logPath.c_str());
+  // A folder that cannot be written keeps nothing of this run (log, settings, screenshots): say so once, then play.
+  if (FILE* probe = host::OpenFile(logPath.c_str(), "ab")) {
+    fclose(probe);
+  } else {
+    fprintf(stderr, "Kabolter: the program folder %s cannot be written; the log, settings and screenshots of this "
+                    "run will not be kept.\n", host::ProgramFolder());
+  }
   g_log.SetBuffering(true);
   LogPrintf("%s v%s\n\n", kGameName, kGameVersion);
   LogPrintf("Build %s\n", __DATE__);
