@@ -245,11 +245,11 @@ TEST(ComputerPlayerTest, BuriedTanksDigOut) {
       ASSERT_FALSE(f.shooter->IsUnburied(f.game().m_landscape));
       f.game().AiTurn();
       WeaponDef* chosen = f.shooter->m_inventory[f.shooter->m_selected];
-      if (r.expected)
+      if (r.expected) {
         EXPECT_EQ(chosen, r.expected) << "level " << r.level << " seed " << seed;
-      else if (r.level < 5 || chosen == fuel || chosen == move)
-        EXPECT_TRUE(chosen->Ext() != ExtFuel && chosen->Ext() != ExtMoveRange)
-            << "level " << r.level << " seed " << seed;
+      } else {
+        EXPECT_EQ(chosen, f.shell) << "level " << r.level << " seed " << seed;
+      }
     }
   }
 }
@@ -402,8 +402,9 @@ TEST(ComputerPlayerTest, TargetChoiceByLevelAndGame) {
       Tank* t = f.game().ChooseTarget(f.shooter);
       ASSERT_NE(t, nullptr);
       ASSERT_NE(t, f.shooter);
-      if (r.gameType == GameDeathmatch)
+      if (r.gameType == GameDeathmatch) {
         ASSERT_NE(t, dead);
+      }
       n[t == weak ? 1 : (t == nearest ? 0 : 2)]++;
     }
     EXPECT_NEAR(n[0] / (float)trials, r.nearest, 0.05f) << r.level;
