@@ -77,7 +77,8 @@ static int Fly(const Game& game, Vector2& position, Vector2& velocity, const Vec
     position.y += velocity.y * dt;
     if (points)
       points->Append(position);
-    if (position.x < left || position.x > right || position.y < top || position.y > bottom ||
+    // Written as "inside" so that a non-finite position counts as gone, before it is cut to a column.
+    if (!(position.x >= left && position.x <= right && position.y >= top && position.y <= bottom) ||
         position.y > (float)land.HeightAt((int)position.x))
       return 0;
     if (target && SquaredDistance(position, *target) < hitSquared)

@@ -413,3 +413,20 @@ TEST(ComputerPlayerTest, TargetChoiceByLevelAndGame) {
     EXPECT_EQ(f.game().NearestEnemy(f.shooter), nearest);
   }
 }
+
+// A flight that starts out of bounds or with a broken velocity ends at once instead of reading the land there.
+TEST(ComputerPlayerTest, SimulationStopsOutsideTheField) {
+  Field f;
+  f.Setup(1, aitest::Flat, false);
+  const Vector2 target(400.0f, 200.0f);
+  const Vector2 starts[] = {Vector2(-1000.0f, 100.0f), Vector2(5000.0f, 100.0f), Vector2(100.0f, -5000.0f),
+                            Vector2(NAN, 100.0f)};
+  for (const Vector2& start : starts) {
+    Vector2 p = start, v(1.0f, 0.0f);
+    float d = 0.0f;
+    EXPECT_FALSE(f.game().SimulateShot(p, v, target, 8.0f, &d));
+  }
+  Vector2 p(100.0f, 100.0f), v(INFINITY, 0.0f);
+  float d = 0.0f;
+  EXPECT_FALSE(f.game().SimulateShot(p, v, target, 8.0f, &d));
+}
