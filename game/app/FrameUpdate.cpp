@@ -138,6 +138,7 @@ void Game::UpdateFrame() {
     m_bytesSent = 0;
     m_framesThisSecond = 0;
     m_statsTimer.Reset();
+    g_log.Flush();   // the log stays buffered after the start-up; a crash then loses at most this second
   }
   m_framesThisSecond++;
 

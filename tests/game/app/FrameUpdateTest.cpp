@@ -2,6 +2,9 @@
 // frame machinery of DrawFrame (deferred initialisation, quit, minimise, the compare-cache flag).
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
+#include <cstdio>
 #include <memory>
 #include <string>
 #include <vector>
@@ -156,6 +159,36 @@ TEST_F(FrameUpdate, StatisticsOncePerSecond) {
   EXPECT_NEAR(g_netReceiveRate, 3000.0f, 1.0f);
   EXPECT_EQ(game->m_bytesReceived, 0);
   EXPECT_EQ(game->m_framesThisSecond, 1);
+}
+
+// The log holds its lines in memory after the start-up; once a second they reach the file, so a crash loses at
+// most that second.
+TEST_F(FrameUpdate, HeldLogLinesReachTheFileOnceASecond) {
+  char pattern[] = "/tmp/kabolter-frame-log-XXXXXX";
+  ASSERT_NE(mkdtemp(pattern), nullptr);
+  const std::string path = std::string(pattern) + "/log.txt";
+  g_log.SetPath(path.c_str());
+  g_log.SetBuffering(true);
+  g_log.Write("held line\n");
+  game->m_powerSave = 0;
+  Frame(0.0);
+  Frame(500.0);
+  FILE* f = fopen(path.c_str(), "rb");
+  EXPECT_EQ(f, nullptr) << "written before the second was full";
+  if (f) fclose(f);
+  Frame(500.0);
+  std::string text;
+  f = fopen(path.c_str(), "rb");
+  if (f) {
+    char buffer[64] = {};
+    text.assign(buffer, fread(buffer, 1, sizeof buffer - 1, f));
+    fclose(f);
+  }
+  EXPECT_EQ(text, "held line\n");
+  g_log.SetBuffering(false);
+  g_log.SetPath(nullptr);
+  remove(path.c_str());
+  rmdir(pattern);
 }
 
 TEST_F(FrameUpdate, GameInitRunsOnceOnTheSecondFrame) {
