@@ -602,8 +602,8 @@ public:
   uint8_t m_drawingOff = 0;
   uint8_t m_fullRedraw = 0;
   uint8_t m_logging = 1;
-  uint8_t m_settingsRead = 0;
-  uint8_t m_screenAttached = 0;                // g_screen views the back buffer                  // "settings.dat" was read or defaulted; only then is it written
+  uint8_t m_settingsRead = 0;                  // "settings.dat" was read or defaulted; only then is it written
+  uint8_t m_screenAttached = 0;                // g_screen views the back buffer
 
   // Device and layout.
   uint8_t m_needKeyboard = 0;
