@@ -3,10 +3,12 @@
 #include "DataPak.h"
 
 #include "game/app/Game.h"
+#include "engine/graphics/ImageCodecs.h"
 #include "game/world/WeaponDef.h"
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdlib>
 #include <set>
 
@@ -117,6 +119,80 @@ TEST_F(WeaponTable, EveryPathItNamesIsInThePak) {
         // A land shape needs its bitmap; a sentry or mine layer needs nothing else.
         if (int(Num(r, "extType")) == 15) { EXPECT_FALSE(Txt(r, "bitmap").empty()) << name; }
     }
+}
+
+// The columns in the units the rules use them in, on a 480 x 640 screen (blast scale = explosion factor x
+// sqrt(480 x 640) / 600, from 0.75 "Small" to 1.5 "Massive").
+const float kNormalBlast = 0.9238f, kMassiveBlast = 1.5f * 0.9238f;
+
+// A blast scatters (int)(R x R x 3.14 x iradiate) fallout specks over its disc, and every speck lying inside a tank
+// costs it irDmg each second for irTime seconds: a cloud of some hundreds, never a million.
+TEST_F(WeaponTable, FalloutIsACloudOfSpecks) {
+    for (const Row& r : rows) {
+        const float k = Num(r, "iradiate");
+        if (k <= 0) continue;
+        SCOPED_TRACE(Txt(r, "name"));
+        const float normal = Num(r, "radius", 20) * kNormalBlast, massive = Num(r, "radius", 20) * kMassiveBlast;
+        EXPECT_GE(int(normal * normal * 3.14f * k), 100);
+        EXPECT_LE(int(massive * massive * 3.14f * k), 3000);
+        // Dozens of specks lie under a tank near ground zero, so each may cost only a point or two a second.
+        EXPECT_GT(Num(r, "irDmg"), 0);
+        EXPECT_LE(Num(r, "irDmg"), 2);
+        EXPECT_GE(Num(r, "irTime"), 2);
+        EXPECT_LE(Num(r, "irTime"), 12);
+    }
+}
+
+// Children leave at cluStart, cluStart - step, ... (step = (cluEnd - cluStart) / cluNum; y grows downward, so
+// 270 is straight up). A shell bursting on the ground throws them up out of the crater, not into the land; an
+// airburst, bursting at the top of its flight, rains them down.
+TEST_F(WeaponTable, ClustersFanOutOfTheBlast) {
+    for (const Row& r : rows) {
+        const int n = int(Num(r, "cluNum"));
+        const float start = Num(r, "cluStart"), end = Num(r, "cluEnd", 360);
+        if (n < 2 || end - start >= 360) continue;
+        SCOPED_TRACE(Txt(r, "name"));
+        const bool airburst = int(Num(r, "extType")) == 13;
+        const float step = (end - start) / n;
+        for (int i = 0; i < n; ++i) {
+            const float up = -std::sin((start - i * step) * 3.14159265f / 180.0f);
+            if (airburst) { EXPECT_LT(up, 0.1f) << "child " << i; }
+            else { EXPECT_GT(up, 0.2f) << "child " << i; }
+        }
+        // The common offset of one explosion is (-0.5 .. 0.5) x cluVariance degrees: zero, or a visible turn.
+        const float variance = Num(r, "cluVariance");
+        EXPECT_TRUE(variance == 0 || (variance >= 6 && variance <= 60)) << variance;
+    }
+}
+
+// "earth" is the radius of the heap of dirt a blast drops (times the blast scale): the heap stands twice that high,
+// enough to bury a tank, not a tower over the sky.
+TEST_F(WeaponTable, DirtHeapsBuryTanksWithoutTowers) {
+    for (const Row& r : rows) {
+        const float earth = Num(r, "earth");
+        if (earth <= 0) continue;
+        SCOPED_TRACE(Txt(r, "name"));
+        EXPECT_GE(2 * earth * kNormalBlast, 28 * 0.8f);      // a hi-res tank body is 28 x 0.8 rows high
+        EXPECT_LE(2 * earth * kMassiveBlast, 90);
+    }
+}
+
+// A short beam cuts one mask length from the muzzle: it must reach past the neighbouring tanks (bodies up to
+// 56 x 0.8 pixels wide on a hi-res screen), a long beam repeats its mask along the whole aim line.
+TEST_F(WeaponTable, ShortBeamsReachPastTheNextTank) {
+    int beams = 0;
+    for (const Row& r : rows) {
+        if (int(Num(r, "extType")) != 6) continue;
+        SCOPED_TRACE(Txt(r, "name"));
+        std::vector<uint8_t> bytes = DataPak::Get().Read("weapons\\" + Txt(r, "rayMask"));
+        uint16_t* px = nullptr;
+        int32_t w = 0, h = 0;
+        ASSERT_EQ(DecodeBmp(bytes.data(), bytes.size(), &px, &w, &h), 0);
+        delete[] px;
+        EXPECT_GE(w, 3 * 56 * 0.8f);
+        ++beams;
+    }
+    EXPECT_GT(beams, 0);
 }
 
 }  // namespace

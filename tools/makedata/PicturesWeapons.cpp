@@ -72,6 +72,10 @@ Canvas Animal(bool cow) {
     return c;
 }
 
+// A short beam cuts and damages one mask length from the muzzle, so it must reach well past the next tank; a long
+// beam repeats its 48-pixel mask along the whole aim line.
+const int kShortBeamLength = 150;
+
 // Short beam drawn from the muzzle: a glowing bar.
 Canvas BeamSprite(int w, int h, const Rgba& col) {
     Canvas c(w, h);
@@ -177,7 +181,7 @@ Canvas Sprite(const std::string& name, uint32_t seed) {
     if (name == "tracer.bmp") return Ball(3, HexRgb(0xFFFFFF), false);
     if (name == "cow.bmp") return Animal(true);
     if (name == "pig.bmp") return Animal(false);
-    if (name == "laser.bmp") return BeamSprite(48, 6, HexRgb(0xFF2020));
+    if (name == "laser.bmp") return BeamSprite(kShortBeamLength, 6, HexRgb(0xFF2020));
     if (name == "lance.bmp") return BeamSprite(48, 8, HexRgb(0x4080FF));
     if (name == "wall.bmp") return Wall();
     if (name == "bunker.bmp") return Bunker();
@@ -263,9 +267,9 @@ void MakeWeaponPictures(DataSet& out, const std::vector<WeaponRow>& rows) {
             bool land = w.extType == 15;
             if (done.insert(w.bitmap).second) out.Bmp("weapons\\" + w.bitmap, sprite, land ? Keying::Opaque : Keying::Magenta);
         }
-        if (!w.rayMask.empty() && done.insert(w.rayMask).second) out.Bmp("weapons\\" + w.rayMask, BeamMask(48, w.extType == 5 ? 8 : 6), Keying::Magenta);
+        if (!w.rayMask.empty() && done.insert(w.rayMask).second) out.Bmp("weapons\\" + w.rayMask, w.extType == 5 ? BeamMask(48, 8) : BeamMask(kShortBeamLength, 6), Keying::Magenta);
         if (!w.rayColor.empty() && done.insert(w.rayColor).second)
-            out.Bmp("weapons\\" + w.rayColor, BeamColour(48, 8, w.extType == 5 ? HexRgb(0x4080FF) : HexRgb(0xFF2020)), Keying::Opaque);
+            out.Bmp("weapons\\" + w.rayColor, w.extType == 5 ? BeamColour(48, 8, HexRgb(0x4080FF)) : BeamColour(kShortBeamLength, 8, HexRgb(0xFF2020)), Keying::Opaque);
         out.Bmp("icons\\12x12\\" + Lower(w.name) + ".bmp", Icon(w, hasSprite ? &sprite : nullptr), Keying::Opaque);
     }
 }
