@@ -157,8 +157,8 @@ void AddBattleMockup(DataSet& set, const std::string& background, const std::vec
                 const uint8_t* p = &skin->rgb[(size_t(sy) * skin->width + sx) * 3];
                 if (p[0] | p[1] | p[2]) f.Put(x, y, p);
             }
-        Text(f, font3, bx0 + 8, by0 + 8, "Use the FIRE button to shoot your opponent.", 1, false);
-        Text(f, font3, bx0 + 8, by0 + 8 + font3->height - 1, "Choose weapon, power and angle first.", 1, false);
+        Text(f, font3, bx0 + 8, by0 + 8, "Tap FIRE to shoot your opponent.", 1, false);
+        Text(f, font3, bx0 + 8, by0 + 8 + font3->height - 1, "Pick weapon, power and angle first.", 1, false);
     }
     set.AddToSheet("(mock-up) battle on " + background, W, H, f.rgb);
 }
