@@ -8,6 +8,7 @@
 #include "game/app/Game.h"
 #include "game/world/ParticleEffect.h"
 #include "game/world/Shot.h"
+#include "game/world/ShotPhase.h"
 #include "game/world/Tank.h"
 #include "game/world/WeaponDef.h"
 
@@ -165,7 +166,7 @@ void Game::ResetMatch() {
   m_powerPanelOpen = 0;
   m_statsShown = 0;
   m_battleOverTime = 0.0f;
-  m_shotPhase = 0;
+  m_shotPhase = PhaseAiming;
   m_movingSound = 0;
   m_battleOver = 0;
   m_currentTank = 0;

@@ -5,10 +5,9 @@
 #include "engine/core/Random.h"
 #include "game/app/Game.h"
 #include "game/world/Shot.h"
+#include "game/world/ShotPhase.h"
 #include "game/world/Tank.h"
 #include "game/world/WeaponDef.h"
-
-enum ShotPhase { PhaseAiming = 0, PhaseFiring = 1, PhaseResolving = 2 };
 
 static const float kFireStageTime = 1.25f;
 
