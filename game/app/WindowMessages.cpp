@@ -8,12 +8,14 @@ const uint32_t kKeyTableSize = 256;
 
 // ---------------------------------------------------------------------------------------------------------------
 // Game::WndProc: the dedicated-server key hook sees every message first; WM_CLOSE only raises the quit flag, so the
-// frame in progress finishes and the next DrawFrame ends the loop.
+// frame in progress finishes and the next DrawFrame ends the loop. While no frames are drawn (minimised or in the
+// background) there is no next DrawFrame, so the close ends the loop itself.
 host::LRESULT Game::WndProc(host::HWND window, uint32_t message, host::WPARAM wParam, host::LPARAM lParam) {
   DedicatedServerKeyHook(window, message, wParam);
   switch (message) {
     case host::WM_CLOSE:
       m_quit = 1;
+      if (!IsActive() && !Params().runWhileInactive) RequestQuit();
       break;
     case host::WM_ERASEBKGND:
       return 1;
