@@ -177,6 +177,16 @@ TEST_F(WeaponTable, DirtHeapsBuryTanksWithoutTowers) {
     }
 }
 
+// muzzleSmoke is the speed of the 30 puffs a launch leaves at the muzzle (each axis within +-muzzleSmoke pixels per
+// game-time unit, for a life of 15 units): a volley launch uses 2, a cloud of a few tank lengths at most.
+TEST_F(WeaponTable, MuzzleSmokeStaysByTheTank) {
+    for (const Row& r : rows) {
+        SCOPED_TRACE(Txt(r, "name"));
+        EXPECT_LE(Num(r, "muzzleSmoke") * 15, 60);
+        EXPECT_LE(Num(r, "flareSize"), 1);     // the tail flare's scale of a 64-pixel glow
+    }
+}
+
 // A short beam cuts one mask length from the muzzle: it must reach past the neighbouring tanks (bodies up to
 // 56 x 0.8 pixels wide on a hi-res screen), a long beam repeats its mask along the whole aim line.
 TEST_F(WeaponTable, ShortBeamsReachPastTheNextTank) {
