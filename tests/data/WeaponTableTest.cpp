@@ -109,7 +109,15 @@ TEST_F(WeaponTable, EveryPathItNamesIsInThePak) {
     DataPak& pak = DataPak::Get();
     for (const Row& r : rows) {
         std::string name = Txt(r, "name");
-        EXPECT_TRUE(pak.Has("icons\\12x12\\" + LowerCase(name) + ".bmp")) << name;
+        // The weapon list and the depot lay their rows out for a 12 x 12 icon.
+        const std::string icon = "icons\\12x12\\" + LowerCase(name) + ".bmp";
+        std::vector<uint8_t> bytes = pak.Read(icon);
+        uint16_t* px = nullptr;
+        int32_t w = 0, h = 0;
+        EXPECT_EQ(DecodeBmp(bytes.data(), bytes.size(), &px, &w, &h), 0) << icon;
+        delete[] px;
+        EXPECT_EQ(w, 12) << icon;
+        EXPECT_EQ(h, 12) << icon;
         for (const char* key : {"bitmap", "rayMask", "rayColor"})
             if (!Txt(r, key).empty()) { EXPECT_TRUE(pak.Has("weapons\\" + Txt(r, key))) << name << " " << key; }
         if (!Txt(r, "flareBmp").empty()) { EXPECT_TRUE(pak.Has("flares\\" + Txt(r, "flareBmp"))) << name; }
