@@ -22,7 +22,8 @@ const int kPhaseAiming = 0;
 
 BattleSim::BattleSim()
     : m_game(nullptr), m_screenPixels(nullptr), m_frames(0), m_framesSaved(0), m_shooter(nullptr),
-      m_weapon(nullptr), m_shotTurn(0), m_seenLaunches(0), m_angle(0.0f), m_power(0.0f) {}
+      m_weapon(nullptr), m_shotTurn(0), m_seenLaunches(0), m_angle(0.0f), m_power(0.0f), m_turnLaunched(false),
+      m_itemUser(nullptr), m_item(nullptr), m_itemTurn(0), m_frameSaveFailed(false) {}
 
 BattleSim::~BattleSim() {
   if (m_game) {
@@ -134,6 +135,17 @@ void BattleSim::StartShotRecord() {
   m_healthBefore.Free();
   for (Tank* other : g.m_tanks)
     m_healthBefore.Append(other->m_health);
+  m_turnLaunched = true;
+}
+
+// A turn that ended with an item used and nothing fired gets its own line, so no turn goes missing.
+void BattleSim::FinishTurn(FILE* out) {
+  if (!m_turnLaunched && m_itemUser && out)
+    fprintf(out, "turn %d: %s (level %d) %s used\n", m_itemTurn, m_itemUser->m_name.c_str(), m_itemUser->m_level,
+            m_item->m_name.c_str());
+  m_turnLaunched = false;
+  m_itemUser = nullptr;
+  m_item = nullptr;
 }
 
 // A shot "hit" when it took health from a tank of another team; the damage is all it took from them.
@@ -157,13 +169,17 @@ void BattleSim::FinishShotRecord(FILE* out) {
 void BattleSim::SaveFrame() {
   char path[1024];
   snprintf(path, sizeof(path), "%s/frame%05d.bmp", m_options.framesDir, m_framesSaved++);
-  SaveBmp(path, g_screen);
+  if (!SaveBmp(path, g_screen)) {
+    fprintf(stderr, "battle-sim: cannot write %s\n", path);
+    m_frameSaveFailed = true;
+  }
 }
 
 bool BattleSim::Frame(FILE* out) {
   Game& g = *m_game;
-  if (g.m_battleOver || m_frames >= m_options.maxFrames) {
+  if (g.m_battleOver || m_frames >= m_options.maxFrames || m_frameSaveFailed) {
     FinishShotRecord(out);
+    FinishTurn(out);
     return false;
   }
   // Every computer plays at its own level.
@@ -171,11 +187,23 @@ bool BattleSim::Frame(FILE* out) {
     if (t->m_level > 0)
       g.m_difficulty = t->m_level;
   const int turn = g.m_shotNumber;
+  Tank* const player = g.CurrentTank();
+  const bool aiming = g.m_shotPhase == kPhaseAiming;
   g.m_frameTime = kFrameTime;
   g.BattleFrame(kFrameTime);
   ++m_frames;
-  if (g.m_shotNumber != turn || g.m_battleOver)
+  // The computer decided this frame; an item it chose may take the whole turn.
+  if (aiming && g.m_shotPhase != kPhaseAiming && g.m_shotNumber == turn && player && player == g.CurrentTank() &&
+      player->m_selected >= 0 && player->m_selected < player->m_inventory.Count() &&
+      player->m_inventory[player->m_selected]->IsItem()) {
+    m_itemUser = player;
+    m_item = player->m_inventory[player->m_selected];
+    m_itemTurn = turn;
+  }
+  if (g.m_shotNumber != turn || g.m_battleOver) {
     FinishShotRecord(out);
+    FinishTurn(out);
+  }
   if (g.m_shotsFired != m_seenLaunches) {
     m_seenLaunches = g.m_shotsFired;
     FinishShotRecord(out);
@@ -191,7 +219,7 @@ void BattleSim::Run(FILE* out) {
   while (Frame(out)) {
   }
   const char* winner = WinnerName();
-  if (out) {
+  if (out && !m_frameSaveFailed) {      // a battle cut short by a failed picture has no outcome
     if (winner)
       fprintf(out, "winner: %s\n", winner);
     else

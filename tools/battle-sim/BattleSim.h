@@ -23,7 +23,7 @@ struct BattleOptions {
   int width = 480;
   int height = 640;
   bool draw = false;
-  const char* framesDir = nullptr;  // one BMP per shot launched (drawing on)
+  const char* framesDir = nullptr;  // one BMP per shot launched (drawing on); the folder must exist
   bool deathmatch = false;
   int maxFrames = 100000;           // a battle that does not end by then is a draw
   const char* dataPath = nullptr;   // data.pak; by default beside the program
@@ -36,19 +36,21 @@ public:
 
   // Loads the game data and sets up the match and its first round; false with a message in error.
   bool Setup(const BattleOptions& options, String* error);
-  // One battle frame of 1/30 s; false once the battle is over or the frame limit is reached. Shot lines go to
-  // out when it is given.
+  // One battle frame of 1/30 s; false once the battle is over, the frame limit is reached or a frame picture
+  // could not be saved. Shot lines (and a line for a turn spent on an item) go to out when it is given.
   bool Frame(FILE* out);
-  // Plays to the end; the final line "winner: NAME" or "draw".
+  // Plays to the end; the final line "winner: NAME" or "draw" (none when a frame picture could not be saved).
   void Run(FILE* out);
   int Frames() const { return m_frames; }
   Game& GetGame() { return *m_game; }
   const char* WinnerName() const;
+  bool FrameSaveFailed() const { return m_frameSaveFailed; }
 
 private:
   void StartShotRecord();
   void FinishShotRecord(FILE* out);
   void SaveFrame();
+  void FinishTurn(FILE* out);
 
   Game* m_game;
   BattleOptions m_options;
@@ -63,6 +65,12 @@ private:
   float m_angle;
   float m_power;
   GrowArray<float> m_healthBefore;
+  // The turn being played: whether anything left the barrel, and the item a computer used instead.
+  bool m_turnLaunched;
+  Tank* m_itemUser;
+  WeaponDef* m_item;
+  int m_itemTurn;
+  bool m_frameSaveFailed;
 
   BattleSim(const BattleSim&) = delete;
   BattleSim& operator=(const BattleSim&) = delete;

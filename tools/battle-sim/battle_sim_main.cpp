@@ -10,11 +10,17 @@ namespace {
 
 const char* const kLandNames[] = {"flat", "hill", "gulley", "plateau", "slope", "random"};
 
-void Usage() {
-  fprintf(stderr,
+void Usage(FILE* to) {
+  fprintf(to,
           "usage: battle-sim [--seed N] [--tanks N] [--levels L[,L...]] [--land flat|hill|gulley|plateau|slope|"
           "random] [--wind 0-3] [--rounds N] [--screen WxH] [--draw] [--frames DIR] [--deathmatch]\n"
-          "                  [--max-frames N] [--data FILE]\n");
+          "                  [--max-frames N] [--data FILE]\n"
+          "Plays a seeded battle of computer players (one tank per team) without a window. Prints one line per\n"
+          "shot: turn, tank (level), weapon, angle, power, hit or miss, damage to enemies; a line per turn spent\n"
+          "on an item; and at the end \"winner: NAME\" or \"draw\". --levels gives each tank its level (1-10,\n"
+          "the last one repeats); --frames saves a BMP of each launch into an existing folder; --draw draws\n"
+          "every frame without changing the battle. Defaults: --seed 1 --tanks 4 --levels 5 --land random\n"
+          "--wind 0 --rounds 3 --screen 480x640 --max-frames 100000 (then a draw).\n");
 }
 
 bool ParseInt(const char* text, int lo, int hi, int* out) {
@@ -65,6 +71,10 @@ int main(int argc, char** argv) {
     const char* v = i + 1 < argc ? argv[i + 1] : nullptr;
     bool ok = true;
     int n = 0;
+    if (strcmp(a, "--help") == 0 || strcmp(a, "-h") == 0) {
+      Usage(stdout);
+      return 0;
+    }
     if (strcmp(a, "--draw") == 0) {
       o.draw = true;
       continue;
@@ -74,7 +84,8 @@ int main(int argc, char** argv) {
       continue;
     }
     if (!v) {
-      Usage();
+      fprintf(stderr, "battle-sim: bad option %s (unknown, or its value is missing)\n", a);
+      Usage(stderr);
       return 2;
     }
     ++i;
@@ -105,7 +116,7 @@ int main(int argc, char** argv) {
     }
     if (!ok) {
       fprintf(stderr, "battle-sim: bad option %s %s\n", a, v);
-      Usage();
+      Usage(stderr);
       return 2;
     }
   }
@@ -116,5 +127,5 @@ int main(int argc, char** argv) {
     return 1;
   }
   sim.Run(stdout);
-  return 0;
+  return sim.FrameSaveFailed() ? 1 : 0;
 }
