@@ -110,6 +110,21 @@ TEST(TankTest, RecolourUsesTheTeamColourAndItsDarkHalf) {
   EXPECT_EQ(t->m_turret.m_pixels[0], 0x03E0);    // 0x630C becomes green half-way to black
 }
 
+// Only the listed fields start non-zero; the state is 0 (gone) until the match set-up makes the tank play.
+TEST(TankTest, ANewTankStartsFromItsDefaults) {
+  Tank t;
+  EXPECT_FLOAT_EQ(t.m_power, 10.0f);
+  EXPECT_FLOAT_EQ(t.m_angle, 0.0f);
+  EXPECT_FLOAT_EQ(t.m_tilt, -90.0f);
+  EXPECT_FLOAT_EQ(t.m_health, 1000.0f);
+  EXPECT_FLOAT_EQ(t.m_maxHealth, 1000.0f);
+  EXPECT_EQ(t.m_selected, -1);
+  EXPECT_FLOAT_EQ(t.m_scale, 0.5f);
+  EXPECT_EQ(t.m_relativeTurret, 1);
+  EXPECT_EQ(t.m_state, TankGone);
+  EXPECT_EQ(t.m_inventory.Count(), 0);
+}
+
 TEST(TankTest, WireBlockRoundTripsFieldByField) {
   Tank a;
   a.m_id = 7;
