@@ -94,8 +94,11 @@ TEST(PropertyListTest, RoundTripKeepsTheTriples) {
 TEST(PropertyListTest, OtherVersionFailsAndKeepsTheList) {
     PropertyList list;
     list.Set("keep", "me", 1, 8);
-    const uint8_t block[16] = {1, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0};
-    EXPECT_EQ(Read(list, block, sizeof block), kSerializeOverflow);
+    uint8_t block[16] = {1, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0};
+    Stream s;
+    s.Attach(block, sizeof block, Stream::Read);
+    EXPECT_EQ(list.Serialize(s), kSerializeOverflow);
+    EXPECT_EQ(s.Processed(), 4u);              // only the version was read
     ASSERT_EQ(list.Count(), 1);
     EXPECT_TRUE(list.KeyAt(0) == "keep");
 }

@@ -33,6 +33,9 @@ public:
     g.m_enabledWeapons.Append(shell);
     shooter = w.AddTank(1, 100.0f, 5, "Shooter");
     target = w.AddTank(2, 600.0f, 0, "Target");
+    // The tanks follow the game's "Relative Turrets" setting (off), as the match set-up makes them.
+    shooter->SetRelativeTurret(g.m_relativeTurrets != 0);
+    target->SetRelativeTurret(g.m_relativeTurrets != 0);
     g.m_currentTank = 0;
   }
 

@@ -151,6 +151,74 @@ TEST(ComputerPlayerTest, NearestMissWhenNothingHits) {
   }
 }
 
+// With "Relative Turrets" the sweeps are centred in the tank's own frame, less its tilt + 90, so a tilted tank
+// flies the same world directions as without the setting: every record matches, angles shifted by tilt + 90.
+TEST(ComputerPlayerTest, RelativeTurretsSweepTheSameWorldDirections) {
+  Field f;
+  const float tilt = -75.0f;                // whole degrees, leaning 15 degrees off upright
+  int records = 0;
+  for (uint32_t seed = 1; seed <= 12; ++seed) {
+    GrowArray<AimResult*> results[2];
+    for (int relative = 0; relative <= 1; ++relative) {
+      f.Setup(seed, aitest::Hilly, seed % 2 == 0);
+      f.game().m_relativeTurrets = (uint8_t)relative;
+      f.shooter->SetRelativeTurret(relative != 0);
+      f.shooter->m_tilt = tilt;
+      if (relative)
+        f.shooter->m_angle -= tilt + 90.0f;
+      f.game().SolveAim(f.shooter, f.target, results[relative]);
+    }
+    ASSERT_EQ(results[0].Count(), results[1].Count()) << seed;
+    for (int i = 0; i < results[0].Count(); ++i) {
+      const AimResult* a = results[0][i];
+      const AimResult* b = results[1][i];
+      EXPECT_EQ(a->power, b->power);
+      ASSERT_EQ(a->hitAngles.Count(), b->hitAngles.Count()) << seed << " record " << i;
+      if (a->hitAngles.Count() > 0) {
+        EXPECT_EQ(b->hitAngles[0], a->hitAngles[0] - (int)(tilt + 90.0f));
+      }
+      EXPECT_EQ(a->nearFlag, b->nearFlag);
+      if (a->nearFlag) {
+        EXPECT_EQ(b->nearAngle, a->nearAngle - (int)(tilt + 90.0f));
+        EXPECT_EQ(a->nearDistance, b->nearDistance);
+      }
+      ++records;
+    }
+    for (GrowArray<AimResult*>& list : results)
+      for (AimResult* r : list)
+        delete r;
+  }
+  EXPECT_GT(records, 24);                   // the fixed sweeps were reached, not only the current aim
+}
+
+// A sentry weapon is set down at a random offset of -20..19 degrees from the aim, wrapped into 0..360.
+TEST(ComputerPlayerTest, SentryWeaponGetsARandomOffset) {
+  Field f;
+  f.target->m_team = f.shooter->m_team;     // no target: the aim stays as it was
+  WeaponDef* sentry = f.w.Weapon("Turret", {{WvExtType, (float)ExtSentry}, {WvDamage, 5000.0f}});  // the heaviest
+  f.game().m_difficulty = 10;               // no error
+  const float start = 350.0f;
+  int lo = 100, hi = -100;
+  for (uint32_t seed = 1; seed <= 200; ++seed) {
+    f.Setup(seed, aitest::Flat, false);
+    f.shooter->m_inventory.Append(sentry);  // two entries: entry 1 is always drawn
+    f.shooter->m_angle = start;
+    f.game().AiTurn();
+    ASSERT_EQ(f.shooter->m_inventory[f.shooter->m_selected], sentry);
+    const float a = f.shooter->m_angle;
+    ASSERT_GE(a, 0.0f);
+    ASSERT_LT(a, 360.0f);
+    int offset = (int)a - (int)start;
+    if (offset < -180)
+      offset += 360;
+    EXPECT_EQ((float)offset, a - (a < 180.0f ? start - 360.0f : start)) << "whole degrees";
+    lo = offset < lo ? offset : lo;
+    hi = offset > hi ? offset : hi;
+  }
+  EXPECT_EQ(lo, -20);
+  EXPECT_EQ(hi, 19);
+}
+
 TEST(ComputerPlayerTest, TriggerOnlyWeaponsAreNeverChosen) {
   Field f;
   f.target->m_team = f.shooter->m_team;
