@@ -17,6 +17,18 @@ namespace {
 
 const float kFrameTime = 1.0f / 30.0f;
 const int kPhaseAiming = 0;
+const int kPhaseResolving = 2;
+
+// The tank whose turn comes after the current one: the next tank on the field that is not destroyed.
+Tank* NextPlayer(Game& g) {
+  const int count = g.m_tanks.Count();
+  for (int k = 1; k <= count; ++k) {
+    Tank* t = g.m_tanks[(g.m_currentTank + k) % count];
+    if (!t->m_dead && t->m_state == TankPlaying)
+      return t;
+  }
+  return g.CurrentTank();
+}
 
 }  // namespace
 
@@ -182,10 +194,13 @@ bool BattleSim::Frame(FILE* out) {
     FinishTurn(out);
     return false;
   }
-  // Every computer plays at its own level.
-  if (Tank* t = g.CurrentTank())
-    if (t->m_level > 0)
-      g.m_difficulty = t->m_level;
+  // Every computer plays at its own level (the game has one "Difficulty" for all). While a shot resolves the
+  // turn may pass, and the next tank shops then, so its level is the one that counts in that phase.
+  Tank* decider = g.CurrentTank();
+  if (decider && g.m_shotPhase == kPhaseResolving)
+    decider = NextPlayer(g);
+  if (decider && decider->m_level > 0)
+    g.m_difficulty = decider->m_level;
   const int turn = g.m_shotNumber;
   Tank* const player = g.CurrentTank();
   const bool aiming = g.m_shotPhase == kPhaseAiming;

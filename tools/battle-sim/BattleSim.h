@@ -15,7 +15,8 @@ class WeaponDef;
 struct BattleOptions {
   uint32_t seed = 1;
   int tanks = 4;                    // computer teams of one tank each
-  int levels[16] = {5};             // per tank; the list repeats its last value
+  int levels[16] = {5};             // per tank, the list repeating its last value; the first level also
+                                    // rules the shopping of the match set-up
   int levelCount = 1;
   int landType = 5;                 // flat, hill, gulley, plateau, slope, random
   int wind = 0;                     // "Wind": 0 disabled .. 3 strong
