@@ -224,7 +224,8 @@ void Game::DrawCrates(Surface& target, int viewX, int viewY) {
       if (!m_crateBitmap)
         continue;
       const Surface& crate = *m_crateBitmap;
-      float a = 0.0f;
+      // Buried deeper than its width, the crate has no surface of its own to lie along.
+      float a = 270.0f;
       if (c.y - m_landscape.HeightAt((int)c.x) <= cw) {
         Vector2 n;
         int columns = 0;

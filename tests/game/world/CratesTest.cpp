@@ -151,3 +151,72 @@ TEST(CratesTest, MineGoesOffOnlyUnderADrivingTankOnceLanded) {
   EXPECT_FLOAT_EQ(t->m_health, 700.0f);
   EXPECT_EQ(w.game->m_crateList.Count(), 0);
 }
+
+// A crate is dropped at a turn's end only while fewer non-mine crates lie on the field than twice the living human
+// tanks; mines do not count, and without living humans nothing ever drops.
+TEST(CratesTest, DropsStopAtTwicePerLivingHuman) {
+  CrateWorld w;
+  Game& g = *w.game;
+  Tank* a = w.AddTank(1, 100.0f, 0, "A");
+  Tank* b = w.AddTank(2, 300.0f, 0, "B");
+  g.m_crates = 100;
+  g.m_currentTank = 0;
+  g.LayMine(200, 150, 3);
+  for (int turn = 0; turn < 10; ++turn)
+    g.NextTurn();
+  EXPECT_EQ(g.CountCrates(), 4);
+  EXPECT_EQ(g.m_crateList.Count(), 5);
+  b->m_dead = 1;                                   // one living human: at most two
+  g.m_crateList.Free();
+  for (int turn = 0; turn < 10; ++turn)
+    g.NextTurn();
+  EXPECT_EQ(g.CountCrates(), 2);
+  a->m_dead = 1;
+  g.m_crateList.Free();
+  for (int turn = 0; turn < 10; ++turn)
+    g.NextTurn();
+  EXPECT_EQ(g.m_crateList.Count(), 0);
+}
+
+namespace {
+
+// The bounding box of the pixels that are not the background.
+void DrawnBox(const Surface& s, uint16_t background, int* w, int* h) {
+  int x0 = s.Width(), y0 = s.Height(), x1 = -1, y1 = -1;
+  for (int y = 0; y < s.Height(); ++y)
+    for (int x = 0; x < s.Width(); ++x)
+      if (s.Row(y)[x] != background) {
+        x0 = x < x0 ? x : x0;
+        x1 = x > x1 ? x : x1;
+        y0 = y < y0 ? y : y0;
+        y1 = y > y1 ? y : y1;
+      }
+  *w = x1 - x0 + 1;
+  *h = y1 - y0 + 1;
+}
+
+}  // namespace
+
+// A landed crate stands on the ground along its surface; one that lies deeper than its width under the surface
+// (dirt heaped over it) is drawn turned by 270 degrees.
+TEST(CratesTest, BuriedCrateIsDrawnTurned) {
+  CrateWorld w;
+  Game& g = *w.game;
+  w.crate.Create(20, 6);                           // wide and flat: 24 x 7 on the field
+  w.crate.Fill(0x07E0);
+  Surface target;
+  ASSERT_TRUE(target.Create(100, 100));
+  w.Place(50, 60, CrateCredits, 200, true);
+  for (const int ground : {60, 30}) {
+    for (int x = 0; x < 400; ++x)
+      g.m_landscape.m_heights[x] = (int16_t)ground;
+    target.Fill(0);
+    g.DrawCrates(target, 0, 0);
+    int bw, bh;
+    DrawnBox(target, 0, &bw, &bh);
+    if (ground == 60)
+      EXPECT_GT(bw, 2 * bh) << "standing: " << bw << " x " << bh;
+    else
+      EXPECT_GT(bh, 2 * bw) << "buried: " << bw << " x " << bh;
+  }
+}
