@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <cstring>
+#include <dirent.h>
 #include <memory>
 #include <string>
 #include <sys/stat.h>
@@ -84,6 +86,29 @@ void SaveBmp(const std::string& path, const uint16_t* pixels, int w, int h) {
     fwrite(line.data(), 1, row, f);
   }
   fclose(f);
+}
+
+std::string OutputFolder() {
+  const std::string folder = std::string(KABOLTER_BIN_DIR) + "/../test-output";
+  mkdir(folder.c_str(), 0755);
+  return folder;
+}
+
+// The frames of an earlier run go first: moments fall on other frame numbers once anything changes, and a folder
+// holding two runs shows things appear and vanish between neighbouring names.
+void RemoveSavedFrames(const char* prefix) {
+  const std::string folder = OutputFolder();
+  DIR* dir = opendir(folder.c_str());
+  if (!dir)
+    return;
+  const std::string start = std::string(prefix) + "-";
+  while (dirent* entry = readdir(dir)) {
+    const size_t n = strlen(entry->d_name);
+    if (n > 4 && strncmp(entry->d_name, start.c_str(), start.size()) == 0 &&
+        strcmp(entry->d_name + n - 4, ".bmp") == 0)
+      remove((folder + "/" + entry->d_name).c_str());
+  }
+  closedir(dir);
 }
 
 int DistinctColours(const uint16_t* pixels, int w, int x0, int y0, int x1, int y1) {
@@ -178,6 +203,8 @@ void PlayBattle(int w, int h, bool draw, uint32_t seed, int frames, const char* 
     g.SetupWeatherParticles();
   }
   g.m_viewX = 0.0f;
+  if (savePrefix)
+    RemoveSavedFrames(savePrefix);
 
   int turnTank = -1, turnShot = -1, saves = 0, flightFrames = 0, calm = 0, lastFlares = 0, sinceBlast = -1,
       overFrames = 0;
@@ -213,6 +240,11 @@ void PlayBattle(int w, int h, bool draw, uint32_t seed, int frames, const char* 
     }
     g.BattleFrame(1.0f / 30.0f);
     g.m_frameCount++;
+    if (draw) {
+      // The HUD's strip below the land, which this test does not draw: screen flashes would otherwise pile up there.
+      const int landH = g.m_landscape.LandHeight();
+      g_screen.FillRect(0, landH, w, h, 0x0000, 255);
+    }
     if (draw)
       for (Shot* s : g.m_shots)     // the shots themselves belong to the overlays, which are drawn elsewhere
         s->Draw(g_screen, (int)g.m_viewX, (int)g.m_viewY, false);
@@ -248,9 +280,7 @@ void PlayBattle(int w, int h, bool draw, uint32_t seed, int frames, const char* 
     if (savePrefix && ((saves < 8 && (f == 5 || flight || blast || (calm == 40 && g.m_smoke.Count() > 0))) || ending)) {
       char name[64];
       snprintf(name, sizeof(name), "%s-%04d.bmp", savePrefix, f);
-      const std::string folder = std::string(KABOLTER_BIN_DIR) + "/../test-output";
-      mkdir(folder.c_str(), 0755);
-      const std::string path = folder + "/" + name;
+      const std::string path = OutputFolder() + "/" + name;
       SaveBmp(path, pixels.data(), w, h);
       run->saved.push_back(path);
       ++saves;
