@@ -395,6 +395,8 @@ public:
   void KillDeadTanks();                        // death match: health 0 becomes a death, kills and an explosion
   void BattleEndTexts(BattleEndText* out);     // the end screen's heading, winner line and hint pair
   void AdvanceBattle(bool force);              // next battle or leave (the HUD's; a stand-in until it exists)
+  // Landscape set-up (Landscape_Setup.cpp).
+  void FreeLandscapeTable();                   // at exit: the entries and the thumbnails they own
 
   TrailSystem m_trails;
   FlareSystem m_flares;

@@ -241,5 +241,6 @@ void Game::Shutdown() {
   }
   ClearFlashEffects();
   m_waveSurface.Free();
+  FreeLandscapeTable();
   // The sound manager shuts down here once it exists.
 }

@@ -23,6 +23,14 @@ bool Game::InitLandscapeTable() {
   return true;
 }
 
+void Game::FreeLandscapeTable() {
+  for (LandscapeEntry& entry : m_landscapes) {
+    delete entry.thumbnail;
+    entry.thumbnail = nullptr;
+  }
+  m_landscapes.Free();
+}
+
 // ================
 // Game::SetupLandscape
 // Everything random below follows from the land seed, so one seed gives one land, background and weather.

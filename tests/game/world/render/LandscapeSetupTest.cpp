@@ -35,6 +35,14 @@ TEST(LandscapeSetupTest, TableHoldsThreeEnabledLandscapes) {
     EXPECT_EQ(g->m_landscapes[i].background, numbers[i]);
     EXPECT_EQ(g->m_landscapes[i].enabled, 1);
   }
+  // At exit the table goes with the thumbnails its entries own (a leak shows under the sanitizer build).
+  Surface* thumbnail = new Surface;
+  ASSERT_TRUE(thumbnail->Create(8, 6));
+  g->m_landscapes[1].thumbnail = thumbnail;
+  g->FreeLandscapeTable();
+  EXPECT_EQ(g->m_landscapes.Count(), 0);
+  EXPECT_TRUE(g->InitLandscapeTable());
+  EXPECT_EQ(g->m_landscapes.Count(), 3);
 }
 
 TEST(LandscapeSetupTest, AllDisabledTakesTheLastOf1001DrawsAndAnEmptyTableTakes15) {
