@@ -105,8 +105,9 @@ int main(int argc, char** argv) {
     } else if (strcmp(a, "--max-frames") == 0) {
       ok = ParseInt(v, 1, 100000000, &o.maxFrames);
     } else if (strcmp(a, "--screen") == 0) {
-      ok = sscanf(v, "%dx%d", &o.width, &o.height) == 2 && o.width >= 160 && o.width <= 4096 &&
-           o.height >= 160 && o.height <= 4096;
+      int used = 0;
+      ok = sscanf(v, "%dx%d%n", &o.width, &o.height, &used) == 2 && v[used] == 0 && o.width >= 160 &&
+           o.width <= 4096 && o.height >= 160 && o.height <= 4096;
     } else if (strcmp(a, "--frames") == 0) {
       o.framesDir = v;
     } else if (strcmp(a, "--data") == 0) {
