@@ -12,7 +12,7 @@ Weather::~Weather() {
   Clear();
 }
 
-// a + rand() % (b - a), or a without a draw when the range is empty.
+// a + rand() % (b - a); an empty range gives 0 without a draw.
 static int RandRange(int a, int b) {
   return a == b ? 0 : a + Rand() % (b - a);
 }

@@ -3,6 +3,7 @@
 // saved as BMP files under test-output/ of the build), and the battle runs the same with drawing on and off.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <dirent.h>
@@ -123,6 +124,18 @@ int DistinctColours(const uint16_t* pixels, int w, int x0, int y0, int x1, int y
   return n;
 }
 
+// How far a column stands above the land on both of its sides (four columns away): thrown dirt that piles up where
+// it falls builds narrow towers; hills, heaps on slopes and beam cuts stay low by this measure.
+int TallestSpike(const Landscape& land) {
+  const GrowArray<int16_t>& h = land.m_heights;
+  int tallest = 0;
+  for (int x = 4; x + 4 < h.Count(); ++x) {
+    const int rise = std::min(h[x - 4], h[x + 4]) - h[x];
+    tallest = std::max(tallest, rise);
+  }
+  return tallest;
+}
+
 // Within a few steps of each channel: smooth sprites blend the team colour with its shades.
 bool NearColour(uint16_t a, uint16_t b) {
   const int dr = (a >> 11) - (b >> 11), dg = ((a >> 5) & 63) - ((b >> 5) & 63), db = (a & 31) - (b & 31);
@@ -138,6 +151,7 @@ struct BattleRun {
   int shotsFired = 0;
   int teamColourPixels = 0;      // pixels of a team colour on the screen, summed over the checked frames
   int skyColours = 0;
+  int tallestSpike = 0;          // rows a column stood above the land four columns to each side, at the worst
   int groundColours = 0;
   std::vector<std::string> saved;
 };
@@ -249,6 +263,7 @@ void PlayBattle(int w, int h, bool draw, uint32_t seed, int frames, const char* 
       for (Shot* s : g.m_shots)     // the shots themselves belong to the overlays, which are drawn elsewhere
         s->Draw(g_screen, (int)g.m_viewX, (int)g.m_viewY, false);
 
+    run->tallestSpike = std::max(run->tallestSpike, TallestSpike(g.m_landscape));
     run->framesWithTrails += g.m_trails.Count() > 0;
     run->framesWithFlares += g.m_flares.Count() > 0;
     run->framesWithSmoke += g.m_smoke.Count() > 0;
@@ -319,6 +334,7 @@ TEST_P(BattleRenderTest, SeededBattleShowsTheWorldAndRunsTheSameWithoutDrawing) 
   EXPECT_GT(drawn.groundColours, 8);
   EXPECT_GT(drawn.teamColourPixels, 20);
   EXPECT_GE(drawn.saved.size(), 3u);
+  EXPECT_LT(drawn.tallestSpike, h / 8);   // thrown dirt lands as scattered dirt, never as towers
 }
 
 INSTANTIATE_TEST_SUITE_P(Screens, BattleRenderTest,
@@ -357,4 +373,5 @@ TEST(BattleLooksTest, ComputerBattleRunsTheSameWithoutDrawing) {
   PlayBattle(480, 640, false, 7, 2400, nullptr, &dark, computers);
   EXPECT_GE(drawn.turnDigests.size(), 4u);
   EXPECT_EQ(drawn.turnDigests, dark.turnDigests);
+  EXPECT_LT(drawn.tallestSpike, 640 / 8);
 }
