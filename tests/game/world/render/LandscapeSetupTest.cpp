@@ -2,12 +2,16 @@
 // land type choice, the rebuild from a kept seed, the client's land width and the weather warm-up.
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "engine/core/MathTables.h"
 #include "engine/core/Random.h"
 #include "engine/platform/DataFiles.h"
+#include "engine/platform/PakArchive.h"
+#include "engine/platform/PakWriter.h"
 #include "game/app/Game.h"
 
 namespace {
@@ -143,4 +147,104 @@ TEST(LandscapeSetupTest, WeatherIsWarmedUpOverTheWholeSky) {
     return;
   }
   FAIL() << "no seed gave weather";
+}
+
+namespace {
+
+// An archive holding the game's bg\08.jpg and land\grass.bmp beside a "land.txt" of the test's own (none when the
+// text is null). The loader keeps the first archive it opened, so it is closed on the way in and out.
+struct OwnPak {
+  OwnPak(const char* landText, const char* fileName) {
+    PakWriter pak;
+    const char* copied[] = {"bg\\08.jpg", "land\\grass.bmp"};
+    for (const char* name : copied) {
+      const uint8_t* data = nullptr;
+      uint32_t size = 0;
+      // The data lies in the loader's shared buffer, copied by Add before the next load.
+      EXPECT_EQ(LoadDataFile(name, KABOLTER_BIN_DIR "/data.pak", &data, &size), 0) << name;
+      EXPECT_EQ(pak.Add(name, data, size), PakWriter::Ok);
+    }
+    if (landText) {
+      EXPECT_EQ(pak.Add("land.txt", landText, (uint32_t)strlen(landText)), PakWriter::Ok);
+    }
+    path = ::testing::TempDir() + fileName;
+    EXPECT_EQ(pak.Write(path.c_str()), PakWriter::Ok);
+    g_pak.Close();
+  }
+  ~OwnPak() { g_pak.Close(); }
+
+  // A game on this archive with only landscape 8 enabled.
+  std::unique_ptr<Game> MakeGameOnIt() const {
+    std::unique_ptr<Game> g = MakeGame(240, 320);
+    g->m_dataPath = path.c_str();
+    g->m_landscapes[1].enabled = 0;
+    g->m_landscapes[2].enabled = 0;
+    return g;
+  }
+
+  std::string path;
+};
+
+}  // namespace
+
+// A weather line needs exactly three fields and the kind "rain" or "snow"; each such line draws once, and percent 0
+// still rains once in a hundred battles. A table without layers is a land all the same.
+TEST(LandscapeSetupTest, WeatherLinesOfTheLandTable) {
+  struct Case {
+    const char* lines;
+    int battles, minRain, maxRain, snowy;
+  } cases[] = {
+      {"grass.bmp\t12\r\nweather\tsnow\r\nweather\tfog\t100\r\nweather\tsnow\t100\tx\r\n", 30, 0, 0, 0},
+      {"weather\train\t0\r\n", 300, 1, 9, 0},
+      {"grass.bmp\t12\r\nweather\tsnow\t100\r\nweather\train\t49\r\n", 60, 18, 42, 60},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.lines);
+    const std::string text = std::string("bg\\08.jpg\r\n{\r\n") + c.lines + "}\r\n";
+    OwnPak pak(text.c_str(), "weather-lines.pak");
+    std::unique_ptr<Game> g = pak.MakeGameOnIt();
+    SRand(5);
+    int rainy = 0, snowy = 0;
+    for (int i = 0; i < c.battles; ++i) {
+      ASSERT_TRUE(g->SetupLandscape(-1, false));
+      rainy += g->m_weatherRain;
+      snowy += g->m_weatherSnow;
+    }
+    EXPECT_GE(rainy, c.minRain);
+    EXPECT_LE(rainy, c.maxRain);
+    EXPECT_EQ(snowy, c.snowy);
+    EXPECT_EQ(g->m_quit, 0);
+  }
+}
+
+// Rain wins over snow when a battle has both.
+TEST(LandscapeSetupTest, RainAndSnowTogetherRain) {
+  OwnPak pak("bg\\08.jpg\r\n{\r\ngrass.bmp\t12\r\nweather\tsnow\t100\r\nweather\train\t100\r\n}\r\n", "both.pak");
+  std::unique_ptr<Game> g = pak.MakeGameOnIt();
+  ASSERT_TRUE(g->SetupLandscape(-1, false));
+  ASSERT_TRUE(g->m_weatherRain && g->m_weatherSnow);
+  g->ShapeTitleLand();
+  g->SetupWeatherParticles();
+  EXPECT_EQ(g->m_weather.m_kind, WeatherRain);
+}
+
+// Each failure returns false; those no loader reports are reported here and end the program after the frame.
+TEST(LandscapeSetupTest, FailuresReportAndQuit) {
+  struct Case {
+    const char* text;          // "land.txt", or none
+    const char* error;
+    bool quits;
+  } cases[] = {
+      {nullptr, "Failed to load config file for land.", true},
+      {"bg\\18.jpg\r\n{\r\ngrass.bmp\t12\r\n}\r\n", "Failed to find land configuration.", true},
+      {"bg\\08.jpg\r\n{\r\nmissing.bmp\t12\r\n}\r\n", "Failed to acquire resource missing.", false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.error);
+    OwnPak pak(c.text, "failures.pak");
+    std::unique_ptr<Game> g = pak.MakeGameOnIt();
+    EXPECT_FALSE(g->SetupLandscape(-1, false));
+    EXPECT_EQ(std::string(g->ErrorText()).rfind(c.error, 0), 0u) << g->ErrorText();
+    EXPECT_EQ(g->m_quit != 0, c.quits);
+  }
 }
