@@ -92,8 +92,9 @@ TEST(LandscapeTest, LayersPaintTheGroundAndTheFirstBoundaryIsTheSurface) {
     const int h = land.m_heights[x];
     EXPECT_EQ(land.m_pixels[h * W + x], 0x1111) << x;           // the top layer starts at the surface
     EXPECT_EQ(land.m_pixels[(H - 1) * W + x], 0x2222) << x;     // the last layer reaches the bottom
-    if (h > 0)
+    if (h > 0) {
       EXPECT_EQ(land.m_pixels[(h - 1) * W + x], 0) << x;        // sky above (no background: black)
+    }
   }
 }
 
@@ -342,8 +343,9 @@ TEST(LandscapeTest, CrackleWithEqualRadiiIsFullStrengthAndStaysBelowTheSurface) 
     for (int y = 0; y < 20; ++y)
       for (int x = 0; x < 40; ++x)
         EXPECT_EQ(land.m_pixels[y * 40 + x], 0xFFFF) << "sky touched at " << x << "," << y;
-    if (r > 0)
+    if (r > 0) {
       EXPECT_NE(land.m_pixels[(20 + r) * 40 + 20], 0xFFFF) << r;   // the ring's bottom point, full strength
+    }
   }
 }
 
