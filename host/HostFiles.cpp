@@ -4,6 +4,7 @@
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
+#include <fcntl.h>
 #include <string>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -168,14 +169,25 @@ int MakeDirectory(const char* path) {
 
 int LastFileError() { return s_lastError; }
 
-int WriteFileAtomic(const char* path, const void* data, size_t size) {
+int WriteFileAtomic(const char* path, const void* data, size_t size, bool ownerOnly) {
     char mapped[kMaxPath];
     if (!MapPath(path, mapped, sizeof mapped) || strlen(mapped) + 16 >= sizeof mapped)
         return -11;
     std::string temp = std::string(mapped) + ".tmp" + std::to_string((long)getpid());
-    FILE* f = fopen(temp.c_str(), "wb");
+    // A left-over temporary file keeps its own mode, so the mode is set on the open descriptor as well.
+    const mode_t mode = ownerOnly ? 0600 : 0666;
+    int fd = open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC, mode);
+    if (fd >= 0 && ownerOnly && fchmod(fd, mode) != 0) {
+        Fail();
+        close(fd);
+        unlink(temp.c_str());
+        return -11;
+    }
+    FILE* f = fd >= 0 ? fdopen(fd, "wb") : nullptr;
     if (!f) {
         Fail();
+        if (fd >= 0)
+            close(fd);
         return -11;
     }
     bool ok = size == 0 || fwrite(data, 1, size, f) == size;

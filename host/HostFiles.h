@@ -37,6 +37,7 @@ int         LastFileError();                                // errno of the last
 
 // Writes a whole file so that a reader never sees half of it: a temporary file beside the target, flushed to
 // disk, renamed over the old one. On any failure the old file stays as it was. 0, -11 cannot create, -12 short.
-int         WriteFileAtomic(const char* path, const void* data, size_t size);
+// ownerOnly: the file is readable and writable by its owner alone (0600) from the moment it exists.
+int         WriteFileAtomic(const char* path, const void* data, size_t size, bool ownerOnly = false);
 
 } // namespace host

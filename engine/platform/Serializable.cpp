@@ -24,7 +24,7 @@ int Serializable::TransferBuffer(void* block, uint32_t size, uint8_t mode) {
 // Serializable::TransferFile
 // Saving never truncates the file before the record exists: a record whose Serialize fails leaves the old file.
 // ================
-int Serializable::TransferFile(const char* path, bool read) {
+int Serializable::TransferFile(const char* path, bool read, bool ownerOnly) {
     if (!path)
         return kSerializeCannotOpen;
     if (!read) {
@@ -34,7 +34,7 @@ int Serializable::TransferFile(const char* path, bool read) {
             return kSerializeIncomplete;
         int result = TransferBuffer(block, size, Stream::Write);
         if (result >= 0) {
-            int w = host::WriteFileAtomic(path, block, size);
+            int w = host::WriteFileAtomic(path, block, size, ownerOnly);
             if (w < 0)
                 result = w;
         }

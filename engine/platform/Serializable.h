@@ -19,6 +19,7 @@ public:
     int             TransferBuffer(void* block, uint32_t size, uint8_t mode);
     int             LoadFile(const char* path) { return TransferFile(path, true); }
     // The record is built in memory first, then replaces the file in one step; a failure keeps the old file.
-    int             SaveFile(const char* path) { return TransferFile(path, false); }
-    int             TransferFile(const char* path, bool read);
+    // ownerOnly: the file is readable by its owner alone (records that hold a password).
+    int             SaveFile(const char* path, bool ownerOnly = false) { return TransferFile(path, false, ownerOnly); }
+    int             TransferFile(const char* path, bool read, bool ownerOnly = false);
 };

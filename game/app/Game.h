@@ -131,8 +131,10 @@ public:
 
   // --- deferred initialisation and settings
   bool GameInit();
-  void SaveSettings();
+  void SaveSettings();                 // "settings.dat" (game/app/Settings.cpp)
   void ApplyDeviceDefaults();
+  void SetDefaultControls();           // the default actions and keys (game/app/Controls.cpp)
+  bool LoadSaveControls(bool write);   // "controls.dat"; true when at least one byte moved
 
   // --- screen metrics and splash (game/app/ScreenMetrics.cpp)
   void SetDisplayMetrics();

@@ -5,14 +5,17 @@
 
 #define KB_PENDING __attribute__((weak))
 
-// ---- settings and deferred initialisation
-KB_PENDING int Game::Serialize(Stream& stream) { return Serializable::Serialize(stream); }
-KB_PENDING void Game::SaveSettings() {}
-
-// Until the fonts, menus, controls and sound exist the deferred initialisation only ends the start-up: the held log
-// lines are written out and the main menu follows.
+// ---- deferred initialisation
+// Until the fonts, menus and sound exist the deferred initialisation sets up the controls and ends the start-up:
+// the held log lines are written out and the main menu follows.
 KB_PENDING bool Game::GameInit() {
   SetState(StateStartup);
+  SetDefaultControls();
+  if (LoadSaveControls(false)) {
+    if (m_logging) LogPrintf("Loaded control map.\n");
+  } else if (m_logging) {
+    LogPrintf("Using default controls.\n");
+  }
   g_log.SetBuffering(false);
   g_log.SetBuffering(true);
   m_launchCount++;
