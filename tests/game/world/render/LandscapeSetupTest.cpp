@@ -155,6 +155,7 @@ namespace {
 // text is null). The loader keeps the first archive it opened, so it is closed on the way in and out.
 struct OwnPak {
   OwnPak(const char* landText, const char* fileName) {
+    SetPakSourceEnabled(true);   // each test may run alone, before any game switched the pak source on
     PakWriter pak;
     const char* copied[] = {"bg\\08.jpg", "land\\grass.bmp"};
     for (const char* name : copied) {
