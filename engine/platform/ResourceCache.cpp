@@ -75,3 +75,8 @@ int ResourceCache::Count() {
     std::lock_guard<std::recursive_mutex> hold(m_lock);
     return m_names.Count();
 }
+
+void* ResourceCache::HandleAt(int index) {
+    std::lock_guard<std::recursive_mutex> hold(m_lock);
+    return index >= 0 && index < m_handles.Count() ? m_handles[index] : nullptr;
+}

@@ -22,6 +22,7 @@ public:
     host::HRESULT           Release(const char* name, void* handle);
     host::HRESULT           ReleaseAll();   // the failed names stay
     int                     Count();
+    void*                   HandleAt(int index);    // the object at that place in the cache, or null
     void                    SetRememberFailures(bool on) { m_rememberFailures = on ? 1 : 0; }
 
 private:

@@ -155,7 +155,9 @@ public:
   bool AcquireImage(const char* name, Surface** out);
   bool LoadBackground(const char* name, bool scale);
   void ShowStatusBox(const char* text, bool presentNow);
-  bool PlayMusic(const char* name, bool loop);
+  bool PlayMusic(const char* name, bool loop);                  // game/app/Sound.cpp
+  void PlaySound(const char* name, bool preloadOnly, bool loop);  // game/app/Sound.cpp
+  bool SoundRepeatGuard(const char* name);
   void ProgramFilePath(String& out, const char* name) const;
 
   // --- pages drawn by UpdateFrame; each one lands with its screen

@@ -1,6 +1,7 @@
 // Game states: Game::SetState, the one way the page changes, with the leave actions of the old state and the entry
 // actions of the new one.
 #include "engine/graphics/ImageLoader.h"
+#include "engine/platform/SoundManager.h"
 #include "game/app/Game.h"
 
 namespace {
@@ -51,7 +52,7 @@ void Game::SetState(int state) {
       Disconnect();
       m_fullRedraw = 1;
       InvalidateScreenCache();
-      // Every sound effect stops here.
+      g_soundManager.StopAllEffects();
       m_movingSound = 0;
       LoadBackground(m_screenHeight > m_screenWidth ? "panels\\title port.jpg" : "panels\\title.jpg", true);
       m_menuTimer.Reset();

@@ -23,9 +23,8 @@ KB_PENDING bool Game::GameInit() {
   return true;
 }
 
-// ---- splash, backgrounds, status box, music
+// ---- splash, backgrounds, status box
 KB_PENDING void Game::ShowStatusBox(const char*, bool) {}
-KB_PENDING bool Game::PlayMusic(const char*, bool) { return false; }
 KB_PENDING void Game::SelectMenuPage(int) {}
 
 // ---- pages: the backdrop until each screen exists

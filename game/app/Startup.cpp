@@ -9,6 +9,7 @@
 #include "engine/core/Random.h"
 #include "engine/platform/DataFiles.h"
 #include "engine/platform/PlatformHelpers.h"
+#include "engine/platform/SoundManager.h"
 #include "engine/platform/SystemInfo.h"
 #include "game/app/Game.h"
 #include "game/app/HighScoreTable.h"
@@ -242,5 +243,5 @@ void Game::Shutdown() {
   ClearFlashEffects();
   m_waveSurface.Free();
   FreeLandscapeTable();
-  // The sound manager shuts down here once it exists.
+  g_soundManager.Shutdown();
 }

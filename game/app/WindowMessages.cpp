@@ -1,5 +1,6 @@
 // Window messages, focus and minimising: the game's overrides of the engine's input, activation and size hooks.
 // They keep the key table and the rest timer and hand the events on to the input dispatch.
+#include "engine/platform/SoundManager.h"
 #include "game/app/Game.h"
 
 namespace {
@@ -69,7 +70,7 @@ host::HRESULT Game::StylusDoubleClick(int32_t, int32_t, int32_t) {
 // ---------------------------------------------------------------------------------------------------------------
 // Activation and size.
 host::HRESULT Game::OnActivate() {
-  // Every sound resumes here, once the sound manager exists.
+  g_soundManager.ResumeAll();
   m_fullRedraw = 1;
   InvalidateScreenCache();
   m_restTime = 0.0f;
@@ -84,7 +85,7 @@ host::HRESULT Game::OnSizeRestored() {
 
 host::HRESULT Game::OnDeactivate() {
   if (m_state == StateBattle) SetState(StateGameMenu);
-  // Every sound pauses here, once the sound manager exists.
+  g_soundManager.PauseAll();
   RequestMinimise();
   return 0;
 }
@@ -92,7 +93,7 @@ host::HRESULT Game::OnDeactivate() {
 // A dedicated server (a server without a tank of its own) stops drawing while minimised; F8 or a restore brings
 // the picture back.
 host::HRESULT Game::OnSizeMinimised() {
-  // Every sound pauses here, once the sound manager exists.
+  g_soundManager.PauseAll();
   if (m_networkGame && m_isServer && !m_localTank && !m_drawingOff) {
     ShowStatusBox("MINIMIZE DRAWING OFF (F8 to enable)", true);
     m_drawingOff = 1;

@@ -72,14 +72,11 @@ KB_HOOK void Game::ShowSpeech(Tank*, const String&) {}
 KB_HOOK void Game::ListWeaponSelector(Tank*) {}
 KB_HOOK void Game::ClearWorldPopups() {}
 KB_HOOK void Game::ClearBattleParticles() {}
-KB_HOOK void Game::PreloadWorldSound(const char*) {}
 KB_HOOK void Game::AiTurn() {}
 KB_HOOK bool Game::AiRelocate() { return false; }
 KB_HOOK void Game::AutoBuy(Tank*) {}
 KB_HOOK bool Game::PredictLanding(Tank*, Vector2*) { return false; }
 KB_HOOK void Game::PredictShotPath(Tank*, GrowArray<Vector2>&) {}
-KB_HOOK void Game::WorldSound(const char*, bool) {}
-KB_HOOK void Game::StopWorldSound(const char*) {}
 KB_HOOK Surface* Game::WorldImage(const char* path) {
   Surface* image = nullptr;
   return AcquireImage(path, &image) ? image : nullptr;

@@ -1,0 +1,64 @@
+// The game's sound services: effects from "sound\" in the data file with a repeat guard, music from "music\"
+// beside the program, and the battle world's sound hooks.
+#include "game/app/Game.h"
+#include "engine/platform/DataFiles.h"
+#include "engine/platform/PlatformHelpers.h"
+#include "engine/platform/SoundManager.h"
+#include "host/HostFiles.h"
+
+namespace {
+
+const uint32_t kRepeatGapMs = 75;
+const int kSoundOutOfMemory = 21001;
+const char kOutOfMemory[] = "Out of memory.\r\nError code 0x%05d.";
+
+} // namespace
+
+// Game::PlaySound: an effect by its bare name; preloading only fills the cache and leaves the repeat guard alone.
+void Game::PlaySound(const char* name, bool preloadOnly, bool loop) {
+  if (!name || !m_soundOn) return;
+  String path("sound\\");
+  path += name;
+  host::HRESULT r = host::S_OK;
+  if (preloadOnly)
+    r = g_soundManager.PreloadEffect(path.c_str(), m_dataPath.c_str());
+  else if (SoundRepeatGuard(name))
+    r = g_soundManager.PlayEffect(path.c_str(), m_dataPath.c_str(), loop, 0, 100);
+  if (r == host::E_OUTOFMEMORY) {
+    ReportError(kOutOfMemory, kSoundOutOfMemory);
+    m_quit = 1;
+  }
+}
+
+// Game::SoundRepeatGuard: the same effect does not start twice within 75 ms.
+bool Game::SoundRepeatGuard(const char* name) {
+  const int i = m_soundNames.IndexOf(name);
+  if (i < 0) {
+    if (m_soundNames.Append(String(name))) {
+      if (!m_soundTimers.Append(HighResTimer())) m_soundNames.RemoveRange(m_soundNames.Count() - 1, 1);
+    }
+    return true;
+  }
+  if (i >= m_soundTimers.Count() || m_soundTimers[i].ElapsedMs() <= kRepeatGapMs) return false;
+  m_soundTimers[i].Reset();
+  return true;
+}
+
+// Game::PlayMusic: a file in "music\" beside the program, opened by the sound library itself.
+bool Game::PlayMusic(const char* name, bool loop) {
+  if (!m_musicOn || !name) return false;
+  String relative("music\\");
+  relative += name;
+  if (!host::IsSafeName(relative.c_str())) return false;
+  String path;
+  ExecutablePath(path, relative.c_str());
+  const bool wasOn = SetLooseFileSourceEnabled(true);
+  const host::HRESULT r = g_soundManager.PlayMusic(path.c_str(), nullptr, loop, false);
+  SetLooseFileSourceEnabled(wasOn);
+  return host::Succeeded(r);
+}
+
+// ---- the battle world's sound hooks
+void Game::WorldSound(const char* name, bool loop) { PlaySound(name, false, loop); }
+void Game::PreloadWorldSound(const char* name) { PlaySound(name, true, false); }
+void Game::StopWorldSound(const char* name) { g_soundManager.StopEffect(name); }
