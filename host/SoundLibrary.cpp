@@ -10,6 +10,7 @@
 #include <cstdio>
 #include <new>
 
+#include "host/Host.h"
 #include "host/HostFiles.h"
 
 namespace host {
@@ -36,6 +37,7 @@ namespace {
 
 const float kVersion = 3.75f;
 const int kDefaultChunk = 1024;
+const int kMaxSamples = 1024;       // slots the library offers; the mixer itself sets no limit
 
 bool s_open = false;
 int s_channels = 0;
@@ -146,6 +148,12 @@ int FSOUND_Init(int rate, int channels, uint32_t flags) {
         return 0;
     if (s_open)
         FSOUND_Close();
+    if (IsHeadless()) {
+        if (!SDL_getenv("SDL_AUDIODRIVER"))
+            SDL_SetHint(SDL_HINT_AUDIODRIVER, "dummy");
+        // Nothing reads SDL's events here, so its SIGINT/SIGTERM handlers would leave the program unstoppable.
+        SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
+    }
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0)
         return 0;
     if (rate == 0)
@@ -203,6 +211,26 @@ int FSOUND_SetSFXMasterVolume(int volume) {
         Mix_MasterVolume(MixerVolume(s_sfxMaster));
     return 1;
 }
+
+int FSOUND_GetDriver() { return Enter("FSOUND_GetDriver") ? 0 : -1; }
+
+const char* FSOUND_GetDriverName(int driver) {
+    if (!Enter("FSOUND_GetDriverName", "%d", driver) || !s_open || driver != 0)
+        return "";
+    const char* name = SDL_GetCurrentAudioDriver();
+    return name ? name : "";
+}
+
+int FSOUND_GetOutputRate() {
+    int rate = 0, channels = 0;
+    Uint16 format = 0;
+    if (!Enter("FSOUND_GetOutputRate") || !s_open || !Mix_QuerySpec(&rate, &format, &channels))
+        return 0;
+    return rate;
+}
+
+int FSOUND_GetMaxSamples() { return Enter("FSOUND_GetMaxSamples") ? kMaxSamples : 0; }
+int FSOUND_GetMaxChannels() { return Enter("FSOUND_GetMaxChannels") && s_open ? s_channels : 0; }
 
 // ---- samples and channels
 SoundSample* FSOUND_Sample_Load(int index, const uint8_t* data, uint32_t mode, int offset, int length) {

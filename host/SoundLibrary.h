@@ -1,7 +1,8 @@
 // The sound library the sound manager drives: samples on mixer channels, one music voice for streams and tracker
 // modules, a master volume for effects. Built over SDL2_mixer. Channels 0..n-1 are the mixer's; the music voice
 // answers as channel n. Results follow the calls the manager makes: 1/0, handles or null, channel or -1.
-// Tests can record the calls made and make chosen calls fail or fault.
+// Tests can record the calls made and make chosen calls fail or fault. The headless host has no audio device:
+// unless SDL_AUDIODRIVER says otherwise it opens the mixer's dummy driver.
 #pragma once
 #include <cstdint>
 #include <string>
@@ -27,6 +28,11 @@ int          FSOUND_Init(int rate, int channels, uint32_t flags);
 void         FSOUND_Close();
 int          FSOUND_GetMemoryStats(uint32_t* current, uint32_t* highest);
 int          FSOUND_SetSFXMasterVolume(int volume);             // 0..255
+int          FSOUND_GetDriver();
+const char*  FSOUND_GetDriverName(int driver);                  // the mixer's audio driver, or ""
+int          FSOUND_GetOutputRate();                            // 0 while closed
+int          FSOUND_GetMaxSamples();
+int          FSOUND_GetMaxChannels();
 
 // A sample from memory (a WAV file's bytes; they are copied).
 SoundSample* FSOUND_Sample_Load(int index, const uint8_t* data, uint32_t mode, int offset, int length);

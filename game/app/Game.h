@@ -158,6 +158,7 @@ public:
   bool PlayMusic(const char* name, bool loop);                  // game/app/Sound.cpp
   void PlaySound(const char* name, bool preloadOnly, bool loop);  // game/app/Sound.cpp
   bool SoundRepeatGuard(const char* name);
+  void RestartSound();                 // the sound system with the audio settings (game/app/Sound.cpp)
   void ProgramFilePath(String& out, const char* name) const;
 
   // --- pages drawn by UpdateFrame; each one lands with its screen

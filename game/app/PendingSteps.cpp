@@ -6,8 +6,8 @@
 #define KB_PENDING __attribute__((weak))
 
 // ---- deferred initialisation
-// Until the fonts, menus and sound exist the deferred initialisation sets up the controls and ends the start-up:
-// the held log lines are written out and the main menu follows.
+// Until the fonts and menus exist the deferred initialisation sets up the controls and the sound and ends the
+// start-up: the held log lines are written out and the main menu follows.
 KB_PENDING bool Game::GameInit() {
   SetState(StateStartup);
   SetDefaultControls();
@@ -16,6 +16,7 @@ KB_PENDING bool Game::GameInit() {
   } else if (m_logging) {
     LogPrintf("Using default controls.\n");
   }
+  RestartSound();
   g_log.SetBuffering(false);
   g_log.SetBuffering(true);
   m_launchCount++;

@@ -2,15 +2,19 @@
 // beside the program, and the battle world's sound hooks.
 #include "game/app/Game.h"
 #include "engine/platform/DataFiles.h"
+#include "engine/platform/HighResTimer.h"
 #include "engine/platform/PlatformHelpers.h"
+#include "engine/platform/SoundGuard.h"
 #include "engine/platform/SoundManager.h"
 #include "host/HostFiles.h"
+#include "host/SoundLibrary.h"
 
 namespace {
 
 const uint32_t kRepeatGapMs = 75;
 const int kSoundOutOfMemory = 21001;
 const char kOutOfMemory[] = "Out of memory.\r\nError code 0x%05d.";
+const int32_t kPlaybackRates[6] = {8000, 11025, 16000, 22050, 32000, 44100};
 
 } // namespace
 
@@ -56,6 +60,32 @@ bool Game::PlayMusic(const char* name, bool loop) {
   const host::HRESULT r = g_soundManager.PlayMusic(path.c_str(), nullptr, loop, false);
   SetLooseFileSourceEnabled(wasOn);
   return host::Succeeded(r);
+}
+
+// Game::RestartSound: stops everything, then starts the library again at the Playback Rate unless Sound and Music
+// are both off. A library that does not start leaves the game silent.
+void Game::RestartSound() {
+  g_soundManager.Shutdown();
+  if (!m_soundOn && !m_musicOn) return;
+  HighResTimer timer;
+  const int32_t rate = kPlaybackRates[m_playbackRate < 0 ? 0 : m_playbackRate > 5 ? 5 : m_playbackRate];
+  if (!g_soundManager.IsInitialised()) {
+    if (host::Failed(g_soundManager.Init(true, rate, m_stereo != 0))) {
+      g_log.Printf("Sound init failed.  Freq %d  Stereo %d\n", rate, m_stereo);
+      return;
+    }
+  }
+  const int driver = GuardedSoundCall(-1, [] { return host::FSOUND_GetDriver(); });
+  const char* driverName = GuardedSoundCall((const char*)"", [driver] { return host::FSOUND_GetDriverName(driver); });
+  const int outputRate = GuardedSoundCall(0, [] { return host::FSOUND_GetOutputRate(); });
+  const int channels = GuardedSoundCall(0, [] { return host::FSOUND_GetMaxChannels(); });
+  g_log.Printf("FMOD %.2f\nDriver: %s\nFreq: %d Hz Samples: %d Channels: %d\n",
+               (double)GuardedSoundCall(0.0f, [] { return host::FSOUND_GetVersion(); }), driverName, outputRate,
+               GuardedSoundCall(0, [] { return host::FSOUND_GetMaxSamples(); }), channels);
+  g_soundManager.SetEffectsVolume(m_soundVolume);
+  g_soundManager.SetMusicVolume(m_musicVolume);
+  g_log.Printf("Sound %dhz %dch [%s]\n", outputRate, channels, driverName);
+  g_log.Printf("Initialized sound system %.2fs.\n", (double)timer.ElapsedSeconds());
 }
 
 // ---- the battle world's sound hooks

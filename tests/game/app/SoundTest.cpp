@@ -59,4 +59,25 @@ TEST_F(GameSound, SwitchedOffSoundAndMusicDoNothing) {
   EXPECT_FALSE(game->PlayMusic("..\\..\\etc\\passwd", true));
 }
 
+TEST_F(GameSound, RestartStartsTheLibraryWithTheSettingsUnlessBothAreOff) {
+  struct Case {
+    uint8_t soundOn, musicOn;
+    bool running;
+  } cases[] = {{0, 0, false}, {1, 0, true}, {0, 1, true}};
+  for (const Case& c : cases) {
+    game->m_soundOn = c.soundOn;
+    game->m_musicOn = c.musicOn;
+    game->m_playbackRate = 1;
+    game->m_soundVolume = 40;
+    game->m_musicVolume = 60;
+    game->RestartSound();
+    EXPECT_EQ(g_soundManager.IsInitialised(), c.running) << int(c.soundOn) << int(c.musicOn);
+    if (c.running) {
+      EXPECT_EQ(g_soundManager.EffectsVolume(), 40);
+      EXPECT_EQ(g_soundManager.MusicVolume(), 60);
+    }
+  }
+  g_soundManager.Shutdown();
+}
+
 } // namespace
