@@ -23,7 +23,7 @@ bool IsStreamPath(const char* path) {
 
 SoundRecord::SoundRecord()
     : m_module(nullptr), m_sample(nullptr), m_stream(nullptr), m_streamWord(0), m_channel(-1), m_ended(0),
-      m_borrowed(0), m_tag(0), m_owner(0), m_progress(0) {}
+      m_borrowed(0), m_looping(0), m_tag(0), m_owner(0), m_progress(0) {}
 
 bool SoundRecord::LoadSample(const uint8_t* data, uint32_t size) {
     Free();
@@ -53,6 +53,14 @@ bool SoundRecord::OpenFile(const char* path) {
 
 void SoundRecord::Play(bool loop) {
     if (m_sample) {
+        // The record follows one channel, so a loop still playing is never left behind on another: asked for
+        // again it goes on as it is, and a single shot ends it first (nothing could stop it afterwards).
+        if (m_looping && IsPlaying()) {
+            if (loop)
+                return;
+            GuardedSoundCall(0, [&] { return FSOUND_StopSound(m_channel); });
+        }
+        m_looping = loop ? 1 : 0;
         m_channel = GuardedSoundCall(-1, [&] { return FSOUND_PlaySound(FSOUND_FREE, m_sample); });
         if (m_channel == -1)
             return;

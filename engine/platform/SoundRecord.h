@@ -32,6 +32,7 @@ public:
     int32_t             m_channel;
     uint8_t             m_ended;        // nothing sets it, so an open stream counts as playing
     uint8_t             m_borrowed;
+    uint8_t             m_looping;      // the sample's last start was a looping one
     uint32_t            m_tag;
     uint32_t            m_owner;
     uint32_t            m_progress;

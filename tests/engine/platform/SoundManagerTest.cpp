@@ -124,6 +124,27 @@ TEST_F(SoundManagerTest, EffectsAreLoadedOnceAndFailedNamesAreNotTriedAgain) {
     EXPECT_EQ(manager.Effects().Count(), 1);
 }
 
+TEST_F(SoundManagerTest, LoopAskedForEveryFrameRunsOnOneChannelThatStops) {
+    Start();
+    for (int frame = 0; frame < 5; ++frame)
+        manager.PlayEffect("sound\\tone.wav", Pak(), true, 0, 100);
+    EXPECT_EQ(CountCalls("FSOUND_PlaySound"), 1);
+    manager.PlayEffect("sound\\tone.wav", Pak(), false, 0, 100);   // a single shot ends the loop
+    EXPECT_EQ(CountCalls("FSOUND_PlaySound"), 2);
+    manager.StopEffect("sound\\tone.wav");
+    manager.PlayEffect("sound\\tone.wav", Pak(), true, 0, 100);
+    EXPECT_EQ(CountCalls("FSOUND_PlaySound"), 3);
+    manager.StopEffect("sound\\tone.wav");
+    manager.PlayEffect("sound\\tone.wav", Pak(), true, 0, 100);  // a stopped loop starts again
+    EXPECT_EQ(CountCalls("FSOUND_PlaySound"), 4);
+    manager.StopAllEffects();
+    int playing = 0;
+    for (int channel = 0; channel < 36; ++channel)
+        playing += host::FSOUND_IsPlaying(channel);
+    EXPECT_EQ(playing, 0);
+    EXPECT_FALSE(manager.IsEffectPlaying("sound\\tone.wav"));
+}
+
 TEST_F(SoundManagerTest, LoaderPicksSampleOrModuleByTheNameEnding) {
     Start();
     void* object = nullptr;
