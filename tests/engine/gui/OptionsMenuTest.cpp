@@ -7,28 +7,16 @@
 #include "engine/graphics/BitmapFont.h"
 #include "engine/gui/OptionsMenu.h"
 #include "host/Keys.h"
+#include "tests/engine/gui/TinyFont.h"
 
 namespace {
 
-const uint16_t kInk = 0x001F;
-const int kCell = 4;            // glyph height; the row height with no line spacing
+const uint16_t kInk = kTinyInk;
+const int kCell = kTinyCell;
 
-// Codes 32..127, each 3 wide; the blank draws nothing (key colour), every other cell is solid ink.
 void MakeFont(BitmapFont& font)
 {
-    const int count = 96;
-    ASSERT_EQ(font.Create(1 + count * 4, kCell + 1), 1);
-    font.Fill(0);
-    for (int k = 0; k < count; ++k) {
-        const int x = 1 + k * 4;
-        for (int i = 0; i < 3; ++i) {
-            font.Row(0)[x + i] = kGlyphMarker;
-            for (int r = 1; r <= kCell; ++r) {
-                font.Row(r)[x + i] = k == 0 ? kColourKey : kInk;
-            }
-        }
-    }
-    ASSERT_TRUE(font.BuildGlyphTable());
+    MakeTinyFont(font);
     font.SetLetterSpacing(0);
     font.SetLineSpacing(0);
 }
