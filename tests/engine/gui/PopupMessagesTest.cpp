@@ -200,3 +200,24 @@ TEST_F(PopupFixture, RemoveByTagAndSkinWithoutFont)
     EXPECT_FALSE(popups.SetSkin(nullptr, &skin, &buttons, nullptr, nullptr, 1, 1, 1, nullptr));
     EXPECT_EQ(popups.m_maxWidth, 56);
 }
+
+TEST_F(PopupFixture, TailPointsDownAtAnAnchorBelowTheBalloon)
+{
+    Surface tailUp, tailDown;
+    ASSERT_EQ(tailUp.Create(8, 8), 1);
+    tailUp.Fill(0x0002);
+    ASSERT_EQ(tailDown.Create(8, 8), 1);
+    tailDown.Fill(0x0003);
+    ASSERT_TRUE(popups.SetSkin(&font, &skin, &buttons, &tailUp, &tailDown, 80, 56, 10, nullptr));
+    ASSERT_TRUE(popups.Add(&screen, kThreeLines, 150, 200, 1, 0, -1, -1));   // 142,161 .. 170,192
+    popups.Update(1.0f);
+    popups.DrawFront(&screen, 255, 0, 4);
+    // the bottom row starts at 192 + 4 - 8; the tail takes the middle piece's place at the anchor's x
+    EXPECT_EQ(screen.Row(188)[150], 0x0003);
+    EXPECT_EQ(screen.Row(195)[157], 0x0003);
+    EXPECT_EQ(screen.Row(188)[158], kBalloon);
+    EXPECT_EQ(screen.Row(188)[149], kBalloon);
+    for (int i = 0; i < 240 * 320; ++i) {
+        ASSERT_NE(screen.Pixels()[i], 0x0002);
+    }
+}
