@@ -447,3 +447,48 @@ TEST(OptionsMenu, ExportHtmlListsEveryItemWithItsRange)
                                "<tr><td>Count</td><td>How many</td><td>1 to 8</td></tr>\n"
                                "<tr><td>Team</td><td></td><td>Red, Blue, </td></tr>\n\n");
 }
+
+TEST(OptionsMenu, BoxedPagesDarkenTheirBoxAndTheSelectedItemsDescriptionIsCentredOrWrapped)
+{
+    BitmapFont font;
+    MakeFont(font);
+    Surface screen;
+    ASSERT_EQ(screen.Create(60, 80), 1);
+    font.SetTarget(&screen);
+    OptionsMenu menu;
+    menu.AddPage("Page", "");
+    OptionItemRecord shortHelp = Record("A", OptionAction, nullptr, 0, 0, 0);
+    shortHelp.help = "50%";
+    menu.AddItem(shortHelp);
+    OptionItemRecord longHelp = Record("B", OptionAction, nullptr, 0, 0, 0);
+    longHelp.help = "aaaa bbbb cccc dddd eeee";        // 72 px: wider than the page
+    menu.AddItem(longHelp);
+    const uint16_t green = 0x07E0;
+    const int W = 60, half = kCell / 2, descY = 2;
+    const int yOffset = 4;
+    const int top = 80 / 2 - (kCell * 2) / 2 + 2 * kCell + yOffset;
+    auto inkIn = [&](int y, int x0, int x1) {
+        int n = 0;
+        for (int x = x0; x < x1; ++x) {
+            n += screen.Row(y)[x] == kInk;
+        }
+        return n;
+    };
+
+    screen.Fill(green);
+    menu.SelectItem(0);
+    menu.Draw(&screen, &font, &font, yOffset, 6, 1, descY, 99, false);
+    EXPECT_NE(screen.Row(top + 1)[20], green);                      // inside the box, behind no text
+    EXPECT_EQ(screen.Row(top - half - 1)[20], green);               // above it
+    EXPECT_EQ(screen.Row(top + 1)[yOffset - half - 1], green);      // left of it (its sides follow the offset)
+    EXPECT_EQ(screen.Row(descY + kCell - 1)[1], 0);                 // the description band is black
+    EXPECT_EQ(inkIn(descY, 0, W), 9);                               // "50%" with its sign, 3 glyphs
+    EXPECT_EQ(screen.Row(descY)[W / 2 - 4], kInk);
+    EXPECT_EQ(screen.Row(descY)[W / 2 + 4], kInk);
+
+    screen.Fill(green);
+    menu.SelectItem(1);
+    menu.Draw(&screen, &font, &font, yOffset, 6, 0, descY, 99, false);
+    EXPECT_EQ(screen.Row(descY)[half], kInk);                       // wrapped from x = half
+    EXPECT_GT(inkIn(descY + kCell, 0, W), 0);                       // onto a second line
+}
