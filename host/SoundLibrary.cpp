@@ -238,8 +238,12 @@ SoundSample* FSOUND_Sample_Load(int index, const uint8_t* data, uint32_t mode, i
         return nullptr;
     if (!s_open || !data || !(mode & FSOUND_LOADMEMORY) || offset < 0 || length <= offset)
         return nullptr;
+    // The chunk holds its own copy of the samples, so the reader is closed here; the mixer's own freeing of it
+    // misses some failure paths (a broken WAV leaks it).
     SDL_RWops* rw = SDL_RWFromConstMem(data + offset, length - offset);
-    Mix_Chunk* chunk = rw ? Mix_LoadWAV_RW(rw, 1) : nullptr;
+    Mix_Chunk* chunk = rw ? Mix_LoadWAV_RW(rw, 0) : nullptr;
+    if (rw)
+        SDL_RWclose(rw);
     if (!chunk)
         return nullptr;
     SoundSample* sample = new (std::nothrow) SoundSample{chunk, mode};
