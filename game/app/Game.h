@@ -186,6 +186,21 @@ public:
   void Disconnect();
   void SendEmptyMessage(int type);
   void SendTankCommand(Tank* tank, int type, uint32_t argument, int weapon);
+  // ---- network messages (game/net) ----
+  // Each writes one message into m_sendBuffer and returns its length, 0 when there is none to send; handing the
+  // bytes to the network host is the sender's step.
+  int WriteEmptyMessage(int type);
+  int WriteTankCommand(Tank* tank, int type, int weaponIndex, uint32_t argument);
+  int WriteSettings();                                     // stores the current tank's id first
+  int WriteLandscape(int type);                            // 2 all columns; 8 the changed ones (0: none changed)
+  int WriteTank(Tank* tank, int type, int argument);
+  int WriteTankWeapons(Tank* tank);
+  int WriteJoinRequest(const char* name, const char* model);
+  int WriteCrateEvent(int operation, int kind, int value, int crateId, float x, float y);
+  int WriteTankUpdate(Tank* tank);
+  int WriteChat(uint16_t senderId, const char* text);
+  GrowArray<uint8_t> m_sendBuffer;                         // grows to the longest message, never shrinks
+  // ---- end network messages ----
 
   // ---- battle world (game/world) ----
   bool InitLandscapeTable();
@@ -479,7 +494,7 @@ public:
   HighResTimer m_dragTimer;
   // OptionsMenu m_menu and Weather m_weather come here with their classes.
   GrowArray<_ENetPeer*> m_clientPeers;         // network role
-  // The send buffer m_sendBuffer, the server list m_serverList and the MessageLog m_messages come with the network.
+  // The server list m_serverList and the MessageLog m_messages come with the network.
   String m_chatText;                           // the chat line being typed
   // OnScreenKeyboard m_keyboard and the landscape table m_landscapes come here with their classes.
   StringArray m_soundNames;                    // repeat guard of sound effects, one timer per name
