@@ -1,8 +1,10 @@
 // LogFile: dropped writes without a path, buffering as one block in order, the flush on destruction, timestamps.
+#include <dirent.h>
 #include <sys/stat.h>
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <cstring>
 #include <regex>
 #include <string>
 #include <unistd.h>
@@ -33,13 +35,29 @@ std::string Contents(const std::string& path) {
 } // namespace
 
 TEST(LogFile, WithoutAPathEveryWriteIsDropped) {
+    // The Application's own log has no path: nothing may land in the working folder under an empty name.
+    std::string dir = testing::TempDir() + "kb_log_nopath/";
+    mkdir(dir.c_str(), 0700);
+    char old[4096];
+    ASSERT_NE(getcwd(old, sizeof old), nullptr);
+    ASSERT_EQ(chdir(dir.c_str()), 0);
     LogFile log;
     log.Write("text\n");
     log.Printf("%d\n", 1);
     log.SetBuffering(true);
     log.Write("held\n");
     log.SetBuffering(false);
-    SUCCEED();  // nothing to open, nothing written; the Application's own log works this way
+    EXPECT_STREQ(log.Path(), "");
+    DIR* d = opendir(".");
+    int entries = 0;
+    while (dirent* e = d ? readdir(d) : nullptr)
+        if (strcmp(e->d_name, ".") != 0 && strcmp(e->d_name, "..") != 0)
+            ++entries;
+    if (d)
+        closedir(d);
+    EXPECT_EQ(entries, 0);
+    ASSERT_EQ(chdir(old), 0);
+    rmdir(dir.c_str());
 }
 
 TEST(LogFile, PlainWritesAppendAndNullIsIgnored) {
