@@ -4,7 +4,9 @@ set -eu
 pkgs=(cmake ninja-build g++ clang pkg-config libclang-rt-14-dev
       libsdl2-dev libsdl2-mixer-dev libenet-dev libjpeg62-turbo-dev libpng-dev zlib1g-dev
       libfreetype-dev fonts-dejavu-core
-      libgtest-dev libgmock-dev libbenchmark-dev libpixman-1-dev xvfb xauth)
+      libgtest-dev libgmock-dev libbenchmark-dev libpixman-1-dev xvfb xauth
+      xdotool imagemagick libgtk-3-dev libcurl4-openssl-dev libkissfft-dev
+      nftables vde2 iproute2 python3)
 missing=()
 for p in "${pkgs[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed' || missing+=("$p")
