@@ -48,6 +48,9 @@ public:
   void Detach();                                // forget pixels, size and clip without deleting
   void Free();                                  // delete pixels and run list; size and clip 0
   void Take(Surface& other);                    // move other's pixels here, other detached
+  // view rows y..y+height-1 of another surface (its pixels, its run list or both) without owning them; detach
+  // before freeing. 1, or 0 when the band holds no row of the other surface (this surface is then empty)
+  int MakeView(const Surface& other, int y, int height);
 
   void SetClip(int x0, int y0, int x1, int y1); // clamped: 0 <= x0 <= x1 <= width, likewise y
   void SetClipRect(int x, int y, int width, int height);
@@ -89,6 +92,20 @@ public:
   void AddColour(uint16_t colour);              // saturating add to every pixel of the clip rectangle
   void AddPixel(int x, int y, uint16_t colour);
   void BlitAndOr(const Surface& sprite, const Surface& mask, int x, int y); // d = (d & m) | s
+
+  // --- run-list form (Surface_RunList.cpp): per row, each maximal run of pixels other than a key as length, x, y
+  // and (unless shape-only) its pixels; length 0 ends the list. A run-list surface has no plain pixels.
+  int EncodeRle(uint16_t key, uint8_t shapeOnly);  // 1, or 0 without pixels or memory (picture kept)
+  uint32_t CountNonKey(uint16_t colour) const;     // plain pixels other than the colour
+  bool HasRunList() const { return m_runList != nullptr; }
+  uint32_t RunListSize() const;                    // 16-bit values including the final 0; 0 without a list
+  const uint16_t* FindRunRow(int row) const;       // first run on or below a row of this surface (or the end)
+  // run-list source blits, clipped like the rectangle blits: alpha 0 nothing, 255 copies the runs, else blends
+  void BlitRunsAlphaRect(const Surface& src, int sx, int sy, int sw, int sh, int dx, int dy, uint8_t alpha);
+  void BlitRunsAlpha(const Surface& src, int x, int y, uint8_t alpha);
+  // the colour blended by the runs' low five bits as by BlitTintedRect; a shape-only list stores the colour
+  void BlitRunsTintedRect(const Surface& src, uint16_t colour, int sx, int sy, int sw, int sh, int dx, int dy);
+  void BlitRunsBlend(const Surface& src, int x, int y, int mode);  // whole surface by BlendMode
 
   // --- fills and primitives (Surface_Draw.cpp). HLine, VLine, ThickLine and FillCircle clip to the surface's
   // bounds; everything else to the clip rectangle. Right and bottom bounds are exclusive.

@@ -4,91 +4,10 @@
 
 #include <cstring>
 
+#include "engine/graphics/BlitRows.h"
 #include "engine/graphics/Pixel565.h"
 
 namespace {
-
-// The visible part of a blit: source origin, size and destination origin, after the clip.
-struct BlitRectArea {
-  int sx, sy, w, h, dx, dy;
-};
-
-// Cuts a source rectangle to the source, then to the destination's clip rectangle, in the documented order.
-// 64-bit intermediate values keep extreme arguments from overflowing; false when nothing is visible.
-bool ClipBlit(const Surface& dst, const Surface& src, int sx, int sy, int sw, int sh, int dx, int dy,
-              BlitRectArea* out) {
-  int64_t x = sx, y = sy, w = sw, h = sh, px = dx, py = dy;
-  const int64_t W = src.m_width, H = src.m_height;
-  if (x >= W || y >= H) return false;
-  if (x < 0) { w += x; px -= x; x = 0; }
-  if (y < 0) { h += y; py -= y; y = 0; }
-  if (x + w > W) w = W - x;
-  if (y + h > H) h = H - y;
-  if (px < -w || py < -h) return false;
-  const int64_t L = dst.m_clipX0, T = dst.m_clipY0, R = dst.m_clipX1, B = dst.m_clipY1;
-  if (px >= R || py >= B) return false;
-  if (px < L) { x += L - px; w -= L - px; px = L; }
-  if (py < T) { y += T - py; h -= T - py; py = T; }
-  if (px + w > R) w = R - px;
-  if (py + h > B) h = B - py;
-  if (w < 1 || h < 1) return false;
-  *out = BlitRectArea{(int)x, (int)y, (int)w, (int)h, (int)px, (int)py};
-  return true;
-}
-
-// Calls rowOp(dstRow, srcRow, count) for every visible row of a clipped blit.
-template <typename RowOp>
-void ForEachBlitRow(Surface& dst, const Surface& src, int sx, int sy, int sw, int sh, int dx, int dy, RowOp rowOp) {
-  BlitRectArea a;
-  if (!ClipBlit(dst, src, sx, sy, sw, sh, dx, dy, &a)) return;
-  uint16_t* d = dst.Row(a.dy) + a.dx;
-  const uint16_t* s = src.Row(a.sy) + a.sx;
-  for (int r = 0; r < a.h; ++r, d += dst.m_width, s += src.m_width) rowOp(d, s, a.w);
-}
-
-// Row kernels. restrict and plain selects (no branches on the store) let the compiler vectorize them.
-void KeyedRow(uint16_t* __restrict d, const uint16_t* __restrict s, int n, uint16_t key) {
-  for (int i = 0; i < n; ++i) {
-    const uint16_t v = s[i];
-    d[i] = v == key ? d[i] : v;
-  }
-}
-
-void AlphaRow(uint16_t* __restrict d, const uint16_t* __restrict s, int n, int a) {
-  for (int i = 0; i < n; ++i) d[i] = Blend565(s[i], d[i], a);
-}
-
-void AlphaKeyedRow(uint16_t* __restrict d, const uint16_t* __restrict s, int n, int a, uint16_t key) {
-  for (int i = 0; i < n; ++i) {
-    const uint16_t v = s[i];
-    const uint16_t b = Blend565(v, d[i], a);
-    d[i] = v == key ? d[i] : b;
-  }
-}
-
-void AddRow(uint16_t* __restrict d, const uint16_t* __restrict s, int n) {
-  for (int i = 0; i < n; ++i) d[i] = AddSat565(d[i], s[i]);
-}
-
-void SubRow(uint16_t* __restrict d, const uint16_t* __restrict s, int n) {
-  for (int i = 0; i < n; ++i) d[i] = SubSat565(d[i], s[i]);
-}
-
-// s - d, keeping the destination where the source is black.
-void ReverseSubRow(uint16_t* __restrict d, const uint16_t* __restrict s, int n) {
-  for (int i = 0; i < n; ++i) {
-    const uint16_t v = s[i];
-    const uint16_t r = SubSat565(v, d[i]);
-    d[i] = v == 0 ? d[i] : r;
-  }
-}
-
-void AddOrSubRow(uint16_t* __restrict d, const uint16_t* __restrict s, int n) {
-  for (int i = 0; i < n; ++i) {
-    const uint16_t v = s[i];
-    d[i] = (v & 0x0400) ? AddSat565(d[i], v) : SubSat565(v, d[i]);
-  }
-}
 
 // Column of source sample for a stretched blit, held inside the source.
 inline int HoldIn(int v, int size) { return v < 0 ? 0 : v >= size ? size - 1 : v; }
@@ -121,7 +40,7 @@ bool ClipStretch(const Surface& dst, const Surface& src, int x, int y, int w, in
 
 void Surface::BlitRect(const Surface& src, int sx, int sy, int sw, int sh, int dx, int dy) {
   BlitRectArea a;
-  if (!ClipBlit(*this, src, sx, sy, sw, sh, dx, dy, &a)) return;
+  if (!src.m_pixels || !ClipBlit(*this, src, sx, sy, sw, sh, dx, dy, &a)) return;
   // Whole rows of equal width are one block.
   if (a.sx == 0 && a.dx == 0 && a.w == m_width && src.m_width == m_width) {
     memcpy(Row(a.dy), src.Row(a.sy), (size_t)a.w * a.h * sizeof(uint16_t));
@@ -176,7 +95,7 @@ void Surface::BlitAlphaKeyed(const Surface& src, int x, int y, uint8_t alpha, ui
 
 void Surface::BlitMaskedRect(const Surface& src, const Surface& mask, int sx, int sy, int sw, int sh, int dx,
                              int dy) {
-  if (mask.m_width != src.m_width || mask.m_height != src.m_height) return;
+  if (mask.m_width != src.m_width || mask.m_height != src.m_height || !mask.m_pixels) return;
   // The mask row lies at the same offset from the mask's pixels as the source row from the source's.
   const intptr_t maskOffset = mask.m_pixels - src.m_pixels;
   ForEachBlitRow(*this, src, sx, sy, sw, sh, dx, dy,
@@ -191,52 +110,11 @@ void Surface::BlitMaskedRect(const Surface& src, const Surface& mask, int sx, in
 
 void Surface::BlitTintedRect(const Surface& src, uint16_t colour, int sx, int sy, int sw, int sh, int dx, int dy) {
   ForEachBlitRow(*this, src, sx, sy, sw, sh, dx, dy,
-                 [colour](uint16_t* __restrict d, const uint16_t* __restrict s, int n) {
-                   for (int i = 0; i < n; ++i) d[i] = Blend565(colour, d[i], (s[i] & 31) << 1);
-                 });
+                 [colour](uint16_t* d, const uint16_t* s, int n) { TintRow(d, s, n, colour); });
 }
 
 void Surface::BlitBlendRect(const Surface& src, int sx, int sy, int sw, int sh, int dx, int dy, int mode) {
-  switch (mode) {
-    case BlendAdd:
-      ForEachBlitRow(*this, src, sx, sy, sw, sh, dx, dy, AddRow);
-      break;
-    case BlendSubtract:
-      ForEachBlitRow(*this, src, sx, sy, sw, sh, dx, dy, SubRow);
-      break;
-    case BlendAnd:
-      ForEachBlitRow(*this, src, sx, sy, sw, sh, dx, dy,
-                     [](uint16_t* __restrict d, const uint16_t* __restrict s, int n) {
-                       for (int i = 0; i < n; ++i) d[i] &= s[i];
-                     });
-      break;
-    case BlendOr:
-      ForEachBlitRow(*this, src, sx, sy, sw, sh, dx, dy,
-                     [](uint16_t* __restrict d, const uint16_t* __restrict s, int n) {
-                       for (int i = 0; i < n; ++i) d[i] |= s[i];
-                     });
-      break;
-    case BlendXor:
-      ForEachBlitRow(*this, src, sx, sy, sw, sh, dx, dy,
-                     [](uint16_t* __restrict d, const uint16_t* __restrict s, int n) {
-                       for (int i = 0; i < n; ++i) d[i] ^= s[i];
-                     });
-      break;
-    case BlendInvert:
-      ForEachBlitRow(*this, src, sx, sy, sw, sh, dx, dy,
-                     [](uint16_t* __restrict d, const uint16_t* __restrict s, int n) {
-                       for (int i = 0; i < n; ++i) d[i] = (uint16_t)~s[i];
-                     });
-      break;
-    case BlendReverseSubtract:
-      ForEachBlitRow(*this, src, sx, sy, sw, sh, dx, dy, ReverseSubRow);
-      break;
-    case BlendAddOrSubtract:
-      ForEachBlitRow(*this, src, sx, sy, sw, sh, dx, dy, AddOrSubRow);
-      break;
-    default:
-      break;  // no such mode: nothing
-  }
+  WithBlendRow(mode, [&](auto rowOp) { ForEachBlitRow(*this, src, sx, sy, sw, sh, dx, dy, rowOp); });
 }
 
 void Surface::BlitBlend(const Surface& src, int x, int y, int mode) {

@@ -1,0 +1,133 @@
+// What every rectangle blitter shares: the one clip routine, the row walker and the row kernels, so the plain and
+// the run-list blits of each kind combine pixels the same way.
+#pragma once
+#include <cstdint>
+#include <cstring>
+
+#include "engine/graphics/Pixel565.h"
+#include "engine/graphics/Surface.h"
+
+// The visible part of a blit: source origin, size and destination origin, after the clip.
+struct BlitRectArea {
+  int sx, sy, w, h, dx, dy;
+};
+
+// Cuts a source rectangle to the source, then to the destination's clip rectangle, in the documented order.
+// 64-bit intermediate values keep extreme arguments from overflowing; false when nothing is visible.
+inline bool ClipBlit(const Surface& dst, const Surface& src, int sx, int sy, int sw, int sh, int dx, int dy,
+                     BlitRectArea* out) {
+  int64_t x = sx, y = sy, w = sw, h = sh, px = dx, py = dy;
+  const int64_t W = src.m_width, H = src.m_height;
+  if (x >= W || y >= H) return false;
+  if (x < 0) { w += x; px -= x; x = 0; }
+  if (y < 0) { h += y; py -= y; y = 0; }
+  if (x + w > W) w = W - x;
+  if (y + h > H) h = H - y;
+  if (px < -w || py < -h) return false;
+  const int64_t L = dst.m_clipX0, T = dst.m_clipY0, R = dst.m_clipX1, B = dst.m_clipY1;
+  if (px >= R || py >= B) return false;
+  if (px < L) { x += L - px; w -= L - px; px = L; }
+  if (py < T) { y += T - py; h -= T - py; py = T; }
+  if (px + w > R) w = R - px;
+  if (py + h > B) h = B - py;
+  if (w < 1 || h < 1) return false;
+  *out = BlitRectArea{(int)x, (int)y, (int)w, (int)h, (int)px, (int)py};
+  return true;
+}
+
+// Calls rowOp(dstRow, srcRow, count) for every visible row of a clipped blit. A source held only as a run list
+// has no plain rows and draws nothing here.
+template <typename RowOp>
+void ForEachBlitRow(Surface& dst, const Surface& src, int sx, int sy, int sw, int sh, int dx, int dy, RowOp rowOp) {
+  BlitRectArea a;
+  if (!src.m_pixels || !ClipBlit(dst, src, sx, sy, sw, sh, dx, dy, &a)) return;
+  uint16_t* d = dst.Row(a.dy) + a.dx;
+  const uint16_t* s = src.Row(a.sy) + a.sx;
+  for (int r = 0; r < a.h; ++r, d += dst.m_width, s += src.m_width) rowOp(d, s, a.w);
+}
+
+// Row kernels. restrict and plain selects (no branches on the store) let the compiler vectorize them.
+inline void CopyRow(uint16_t* __restrict d, const uint16_t* __restrict s, int n) {
+  memcpy(d, s, (size_t)n * sizeof(uint16_t));
+}
+
+inline void KeyedRow(uint16_t* __restrict d, const uint16_t* __restrict s, int n, uint16_t key) {
+  for (int i = 0; i < n; ++i) {
+    const uint16_t v = s[i];
+    d[i] = v == key ? d[i] : v;
+  }
+}
+
+inline void AlphaRow(uint16_t* __restrict d, const uint16_t* __restrict s, int n, int a) {
+  for (int i = 0; i < n; ++i) d[i] = Blend565(s[i], d[i], a);
+}
+
+inline void AlphaKeyedRow(uint16_t* __restrict d, const uint16_t* __restrict s, int n, int a, uint16_t key) {
+  for (int i = 0; i < n; ++i) {
+    const uint16_t v = s[i];
+    const uint16_t b = Blend565(v, d[i], a);
+    d[i] = v == key ? d[i] : b;
+  }
+}
+
+// Coverage in the low five bits: 0 leaves the destination, 31 gives 62/64 of the colour.
+inline void TintRow(uint16_t* __restrict d, const uint16_t* __restrict s, int n, uint16_t colour) {
+  for (int i = 0; i < n; ++i) d[i] = Blend565(colour, d[i], (s[i] & 31) << 1);
+}
+
+inline void AddRow(uint16_t* __restrict d, const uint16_t* __restrict s, int n) {
+  for (int i = 0; i < n; ++i) d[i] = AddSat565(d[i], s[i]);
+}
+
+inline void SubRow(uint16_t* __restrict d, const uint16_t* __restrict s, int n) {
+  for (int i = 0; i < n; ++i) d[i] = SubSat565(d[i], s[i]);
+}
+
+inline void AndRow(uint16_t* __restrict d, const uint16_t* __restrict s, int n) {
+  for (int i = 0; i < n; ++i) d[i] &= s[i];
+}
+
+inline void OrRow(uint16_t* __restrict d, const uint16_t* __restrict s, int n) {
+  for (int i = 0; i < n; ++i) d[i] |= s[i];
+}
+
+inline void XorRow(uint16_t* __restrict d, const uint16_t* __restrict s, int n) {
+  for (int i = 0; i < n; ++i) d[i] ^= s[i];
+}
+
+inline void InvertRow(uint16_t* __restrict d, const uint16_t* __restrict s, int n) {
+  for (int i = 0; i < n; ++i) d[i] = (uint16_t)~s[i];
+}
+
+// s - d, keeping the destination where the source is black.
+inline void ReverseSubRow(uint16_t* __restrict d, const uint16_t* __restrict s, int n) {
+  for (int i = 0; i < n; ++i) {
+    const uint16_t v = s[i];
+    const uint16_t r = SubSat565(v, d[i]);
+    d[i] = v == 0 ? d[i] : r;
+  }
+}
+
+inline void AddOrSubRow(uint16_t* __restrict d, const uint16_t* __restrict s, int n) {
+  for (int i = 0; i < n; ++i) {
+    const uint16_t v = s[i];
+    d[i] = (v & 0x0400) ? AddSat565(d[i], v) : SubSat565(v, d[i]);
+  }
+}
+
+// Hands the row kernel of a BlendMode to draw(kernel); a mode above 7 draws nothing. The choice is made once per
+// blit, outside the row loops.
+template <typename Draw>
+void WithBlendRow(int mode, Draw draw) {
+  switch (mode) {
+    case BlendAdd: draw(AddRow); break;
+    case BlendSubtract: draw(SubRow); break;
+    case BlendAnd: draw(AndRow); break;
+    case BlendOr: draw(OrRow); break;
+    case BlendXor: draw(XorRow); break;
+    case BlendInvert: draw(InvertRow); break;
+    case BlendReverseSubtract: draw(ReverseSubRow); break;
+    case BlendAddOrSubtract: draw(AddOrSubRow); break;
+    default: break;
+  }
+}

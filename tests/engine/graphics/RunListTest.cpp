@@ -1,0 +1,178 @@
+// Run-list surfaces: the encoded layout, row lookup, views, and run-list blits that match the keyed plain blits
+// under every clip.
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "engine/graphics/Pixel565.h"
+#include "engine/graphics/Surface.h"
+
+namespace {
+
+const uint16_t kUntouched = 0x39E7;
+
+// A sprite with holes of the key: ragged rows, an empty row, a row that is one full run.
+void MakeSprite(Surface& s) {
+  ASSERT_EQ(1, s.Create(9, 6));
+  for (int y = 0; y < 6; ++y)
+    for (int x = 0; x < 9; ++x) {
+      const bool hole = y == 2 || (y != 4 && (x + y) % 3 == 0);
+      s.Row(y)[x] = hole ? kColourKey : (uint16_t)(0x1000 + y * 37 + x * 211);
+    }
+}
+
+void ExpectSame(const Surface& a, const Surface& b, const char* name) {
+  for (int y = 0; y < a.Height(); ++y)
+    for (int x = 0; x < a.Width(); ++x) ASSERT_EQ(a.Row(y)[x], b.Row(y)[x]) << name << " at " << x << "," << y;
+}
+
+void MakeTarget(Surface& s, int x0, int y0, int x1, int y1) {
+  ASSERT_EQ(1, s.Create(16, 12));
+  s.Fill(kUntouched);
+  s.SetClip(x0, y0, x1, y1);
+}
+
+}  // namespace
+
+TEST(RunListTest, EncodeLayoutAndSize) {
+  Surface s;
+  ASSERT_EQ(1, s.Create(5, 2));
+  const uint16_t k = kColourKey;
+  const uint16_t pixels[] = {k, 7, 8, k, 9,  //
+                             k, k, k, k, k};
+  for (int i = 0; i < 10; ++i) s.m_pixels[i] = pixels[i];
+  EXPECT_EQ(3u, s.CountNonKey(k));
+  EXPECT_FALSE(s.HasRunList());
+  EXPECT_EQ(0u, s.RunListSize());
+  ASSERT_EQ(1, s.EncodeRle(k, 0));
+  EXPECT_TRUE(s.HasRunList());
+  EXPECT_EQ(nullptr, s.m_pixels);
+  const std::vector<uint16_t> expected = {2, 1, 0, 7, 8, 1, 4, 0, 9, 0};
+  ASSERT_EQ(expected.size(), s.RunListSize());
+  EXPECT_EQ(expected, std::vector<uint16_t>(s.m_runList, s.m_runList + expected.size()));
+  EXPECT_EQ(0u, s.CountNonKey(k)) << "no plain pixels left";
+  EXPECT_EQ(0, s.EncodeRle(k, 0)) << "nothing left to encode";
+
+  Surface shape;
+  ASSERT_EQ(1, shape.CreateFrom(pixels, 5, 2));
+  ASSERT_EQ(1, shape.EncodeRle(k, 1));
+  const std::vector<uint16_t> runs = {2, 1, 0, 1, 4, 0, 0};
+  ASSERT_EQ(runs.size(), shape.RunListSize());
+  EXPECT_EQ(runs, std::vector<uint16_t>(shape.m_runList, shape.m_runList + runs.size()));
+
+  Surface allKey;
+  ASSERT_EQ(1, allKey.Create(3, 3));
+  allKey.Fill(k);
+  ASSERT_EQ(1, allKey.EncodeRle(k, 0));
+  EXPECT_EQ(1u, allKey.RunListSize()) << "only the end mark";
+}
+
+TEST(RunListTest, FindRunRowAndViews) {
+  Surface s;
+  MakeSprite(s);
+  ASSERT_EQ(1, s.EncodeRle(kColourKey, 0));
+  EXPECT_EQ(s.m_runList, s.FindRunRow(0));
+  EXPECT_EQ(3, s.FindRunRow(2)[2]) << "row 2 is empty: the next run is on row 3";
+  EXPECT_EQ(0, s.FindRunRow(6)[0]) << "below the last row: the end mark";
+
+  // A view of rows 3..4 draws like the same rows of the whole surface.
+  Surface view;
+  ASSERT_EQ(1, view.MakeView(s, 3, 2));
+  EXPECT_EQ(9, view.Width());
+  EXPECT_EQ(2, view.Height());
+  EXPECT_EQ(3, view.m_runRow);
+  Surface whole, part;
+  MakeTarget(whole, 0, 0, 16, 12);
+  MakeTarget(part, 0, 0, 16, 12);
+  whole.BlitRunsAlphaRect(s, 0, 3, 9, 2, 1, 1, 255);
+  part.BlitRunsAlpha(view, 1, 1, 255);
+  ExpectSame(whole, part, "run-list view");
+  view.Detach();
+
+  Surface plain, band;
+  MakeSprite(plain);
+  ASSERT_EQ(1, band.MakeView(plain, 4, 10));
+  EXPECT_EQ(2, band.Height()) << "cut to the rows that exist";
+  EXPECT_EQ(plain.Row(4), band.Row(0));
+  band.Detach();
+  EXPECT_EQ(0, band.MakeView(plain, 6, 3));
+  EXPECT_EQ(0, band.Width());
+}
+
+TEST(RunListTest, BlitsMatchTheKeyedPlainBlits) {
+  struct Case {
+    const char* name;
+    int sx, sy, sw, sh, dx, dy;
+    int clipX0, clipY0, clipX1, clipY1;
+  };
+  const Case cases[] = {
+      {"whole", 0, 0, 9, 6, 2, 3, 0, 0, 16, 12},
+      {"negative source start", -2, -1, 9, 6, 2, 3, 0, 0, 16, 12},
+      {"source rectangle inside", 2, 1, 5, 4, 0, 0, 0, 0, 16, 12},
+      {"cut by the clip on every side", 0, 0, 9, 6, 1, 1, 3, 2, 8, 5},
+      {"beyond the source", 9, 0, 3, 3, 0, 0, 0, 0, 16, 12},
+      {"off the clip", 0, 0, 9, 6, 14, 10, 0, 0, 14, 10},
+  };
+  Surface plain, runs;
+  MakeSprite(plain);
+  MakeSprite(runs);
+  ASSERT_EQ(1, runs.EncodeRle(kColourKey, 0));
+  // Tint and mode references read the holes as black, which the plain blits skip in those modes.
+  Surface holesBlack;
+  ASSERT_EQ(1, holesBlack.Copy(plain));
+  holesBlack.ReplaceColour(kColourKey, 0);
+  for (const Case& c : cases) {
+    for (uint8_t alpha : {255, 128, 3}) {
+      Surface want, got;
+      MakeTarget(want, c.clipX0, c.clipY0, c.clipX1, c.clipY1);
+      MakeTarget(got, c.clipX0, c.clipY0, c.clipX1, c.clipY1);
+      want.BlitAlphaKeyedRect(plain, c.sx, c.sy, c.sw, c.sh, c.dx, c.dy, alpha, kColourKey);
+      got.BlitRunsAlphaRect(runs, c.sx, c.sy, c.sw, c.sh, c.dx, c.dy, alpha);
+      ExpectSame(want, got, c.name);
+    }
+    Surface want, got;
+    MakeTarget(want, c.clipX0, c.clipY0, c.clipX1, c.clipY1);
+    MakeTarget(got, c.clipX0, c.clipY0, c.clipX1, c.clipY1);
+    want.BlitTintedRect(holesBlack, 0x07E0, c.sx, c.sy, c.sw, c.sh, c.dx, c.dy);
+    got.BlitRunsTintedRect(runs, 0x07E0, c.sx, c.sy, c.sw, c.sh, c.dx, c.dy);
+    ExpectSame(want, got, c.name);
+    for (int mode : {BlendAdd, BlendSubtract, BlendOr, BlendReverseSubtract}) {
+      MakeTarget(want, c.clipX0, c.clipY0, c.clipX1, c.clipY1);
+      MakeTarget(got, c.clipX0, c.clipY0, c.clipX1, c.clipY1);
+      want.BlitBlend(holesBlack, c.dx, c.dy, mode);
+      got.BlitRunsBlend(runs, c.dx, c.dy, mode);
+      ExpectSame(want, got, c.name);
+    }
+  }
+}
+
+TEST(RunListTest, ModesAlphaZeroShapesAndPlainBlits) {
+  Surface runs;
+  MakeSprite(runs);
+  ASSERT_EQ(1, runs.EncodeRle(kColourKey, 0));
+  Surface d;
+  MakeTarget(d, 0, 0, 16, 12);
+  d.BlitRunsAlpha(runs, 0, 0, 0);
+  d.BlitRunsBlend(runs, 0, 0, 8);
+  // The plain blitters see no pixels in a run-list source and draw nothing.
+  d.Blit(runs, 0, 0);
+  d.BlitKeyed(runs, 0, 0, kColourKey);
+  d.BlitBlend(runs, 0, 0, BlendXor);
+  for (int i = 0; i < 16 * 12; ++i) ASSERT_EQ(kUntouched, d.m_pixels[i]);
+  // Modes that do not skip black act on the runs only: XOR leaves the holes.
+  d.BlitRunsBlend(runs, 0, 0, BlendXor);
+  EXPECT_EQ(kUntouched, d.Row(2)[4]);
+  EXPECT_EQ((uint16_t)(kUntouched ^ (0x1000 + 4 * 37 + 4 * 211)), d.Row(4)[4]);
+
+  Surface shape;
+  MakeSprite(shape);
+  ASSERT_EQ(1, shape.EncodeRle(kColourKey, 1));
+  MakeTarget(d, 0, 0, 16, 12);
+  d.BlitRunsTintedRect(shape, 0xFFFF, 0, 0, 9, 6, 0, 0);
+  EXPECT_EQ(0xFFFF, d.Row(4)[0]) << "a shape takes the colour";
+  EXPECT_EQ(kUntouched, d.Row(0)[0]) << "its holes stay";
+  d.Fill(kUntouched);
+  d.BlitRunsAlpha(shape, 0, 0, 255);
+  d.BlitRunsBlend(shape, 0, 0, BlendAdd);
+  EXPECT_EQ(kUntouched, d.Row(4)[0]) << "a shape has no pixels to copy";
+}
