@@ -1,6 +1,7 @@
 // The Windows bitmap decoder: palette pictures of 1, 4 and 8 bits (8 also run-length coded), 5-5-5, 24 and 32 bits.
-// The 40-byte info header is assumed, so the palette always starts at 54 and plain rows right after it; only the
-// run-length stream is found through the pixel data offset. Every read is checked against the block.
+// The info header may be any of the versions of 40 bytes or more (tools write the 108- and 124-byte ones by
+// default): the palette follows it and the pixels start where the file header says. Every read is checked against
+// the block.
 #include "engine/graphics/ImageCodecs.h"
 #include "engine/graphics/CodecSupport.h"
 #include <vector>
@@ -12,6 +13,8 @@ using host::HRESULT;
 namespace {
 
 const size_t kBmpHeaderSize = 54;
+const size_t kFileHeaderSize = 14;
+const uint32_t kInfoHeaderSize = 40;
 
 /*
 ====================
@@ -61,8 +64,7 @@ void DecodeBmpRow(const uint8_t* src, uint32_t bpp, const uint16_t* palette, uin
         break;
     case 16:
         for (int32_t x = 0; x < width; ++x) {
-            const uint32_t w = ReadLe16(src + 2 * x);
-            dst[x] = uint16_t((((w >> 10) & 31) << 11) | (((w >> 5) & 31) << 6) | (w & 31));
+            dst[x] = Word555To565(ReadLe16(src + 2 * x));
         }
         break;
     case 24:
@@ -186,20 +188,31 @@ HRESULT DecodeBmp(const uint8_t* bytes, size_t size, uint16_t** pixels, int32_t*
         return host::E_FAIL;
     }
 
+    // The 12-byte core header of the oldest bitmaps lays out the fields above differently: refused.
+    const uint32_t infoSize = ReadLe32(bytes + 14);
+    const uint32_t dataOffset = ReadLe32(bytes + 10);
+    if (infoSize < kInfoHeaderSize || infoSize > size - kFileHeaderSize || dataOffset > size ||
+        dataOffset < kFileHeaderSize + infoSize) {
+        return host::E_FAIL;
+    }
+
+    // The palette fills the room between the info header and the pixels, up to 2^bpp entries; an index past the
+    // entries the file holds shows black.
     uint16_t palette[256] = {};
-    size_t dataStart = kBmpHeaderSize;
+    const size_t paletteStart = kFileHeaderSize + infoSize;
     if (bpp <= 8) {
-        const size_t entries = size_t(1) << bpp;
-        if (size - kBmpHeaderSize < entries * 4) {
+        const size_t room = (dataOffset - paletteStart) / 4;
+        const size_t entries = room < (size_t(1) << bpp) ? room : size_t(1) << bpp;
+        if (entries == 0) {
             return host::E_FAIL;
         }
         for (size_t i = 0; i < entries; ++i) {
-            const uint8_t* e = bytes + kBmpHeaderSize + 4 * i;
+            const uint8_t* e = bytes + paletteStart + 4 * i;
             palette[i] = Pack565(e[2], e[1], e[0]);
         }
-        dataStart += entries * 4;
     }
 
+    const size_t dataStart = dataOffset;
     const int64_t stride = (BmpRowBytes(w, bpp) + 3) & ~int64_t(3);
     if (compression == 0) {
         // The last row may come without its padding; anything shorter is a truncated file.
@@ -207,7 +220,7 @@ HRESULT DecodeBmp(const uint8_t* bytes, size_t size, uint16_t** pixels, int32_t*
         if (int64_t(size - dataStart) < needed) {
             return host::E_FAIL;
         }
-    } else if (ReadLe32(bytes + 10) >= size) {
+    } else if (dataStart >= size) {
         return host::E_FAIL;
     }
 
@@ -216,7 +229,7 @@ HRESULT DecodeBmp(const uint8_t* bytes, size_t size, uint16_t** pixels, int32_t*
         return host::E_OUTOFMEMORY;
     }
     if (compression == 1) {
-        if (!DecodeBmpRle8(bytes, size, ReadLe32(bytes + 10), palette, out, int32_t(w), int32_t(h))) {
+        if (!DecodeBmpRle8(bytes, size, dataStart, palette, out, int32_t(w), int32_t(h))) {
             delete[] out;
             return host::E_FAIL;
         }

@@ -11,6 +11,12 @@ inline uint32_t ReadLe32(const uint8_t* p)
 }
 inline int32_t ReadLeS32(const uint8_t* p) { return int32_t(ReadLe32(p)); }
 
+// A 5-5-5 word (the top bit ignored) as 565, the lowest green bit 0.
+inline uint16_t Word555To565(uint32_t w)
+{
+    return uint16_t((((w >> 10) & 31) << 11) | (((w >> 5) & 31) << 6) | (w & 31));
+}
+
 // True for sides 1..kMaxImageSide whose product stays within kMaxImagePixels.
 bool CheckImageSize(int64_t width, int64_t height);
 

@@ -17,10 +17,12 @@ extern const uint8_t kExpand6[64];
 const int32_t kMaxImageSide = 65535;
 const int64_t kMaxImagePixels = int64_t(1) << 26;
 
-// Windows bitmap: 1, 4, 8 (also 8-bit run-length), 16 (5-5-5), 24 and 32 bits; bottom-up or top-down rows.
+// Windows bitmap: 1, 4, 8 (also 8-bit run-length), 16 (5-5-5), 24 and 32 bits; bottom-up or top-down rows; info
+// headers of 40 bytes or more, the pixels at the file header's data offset.
 host::HRESULT DecodeBmp(const uint8_t* bytes, size_t size, uint16_t** pixels, int32_t* width, int32_t* height);
 
-// Targa: types 2 (true colour) and 10 (run-length true colour) at 16, 24 and 32 bits.
+// Targa: types 2 (true colour) and 10 (run-length true colour) at 16, 24 and 32 bits; the origin bit is honoured
+// (the game's own uncompressed 565 pictures keep their stored order).
 host::HRESULT DecodeTga(const uint8_t* bytes, size_t size, uint16_t** pixels, int32_t* width, int32_t* height);
 
 // Baseline or progressive JPEG through libjpeg; greyscale pictures come out as grey 565.

@@ -1,6 +1,7 @@
 // The Targa decoder: uncompressed (type 2) and run-length (type 10) true-colour pictures of 16, 24 and 32 bits.
-// 16-bit words are taken as 565 as they are. Uncompressed 16-bit pictures keep their stored row order; all others
-// are taken as stored bottom row first and flipped. Packets and rows never read past the block.
+// The game's own 16-bit pictures hold 565 words and no attribute bits, and uncompressed ones keep their stored row
+// order; 16-bit pictures that declare an attribute bit are the tools' A1R5G5B5. Rows are stored bottom row first
+// and flipped unless the descriptor's origin bit says top-left. Packets and rows never read past the block.
 #include "engine/graphics/ImageCodecs.h"
 #include "engine/graphics/CodecSupport.h"
 #include <cstring>
@@ -11,6 +12,11 @@ using host::HRESULT;
 namespace {
 
 const size_t kTgaHeaderSize = 18;
+const uint32_t kAttributeBits = 0x0F;
+const uint32_t kOriginTop = 0x20;
+
+// How the stored pixels are read: 565 words, 5-5-5 words, or B, G, R (and an ignored fourth byte).
+enum class TgaWords { k565, k555, kNone };
 
 /*
 ====================
@@ -19,10 +25,10 @@ TgaPixel
 One stored pixel (2, 3 or 4 bytes) as 565.
 ====================
 */
-inline uint16_t TgaPixel(const uint8_t* p, uint32_t bytesPerPixel)
+inline uint16_t TgaPixel(const uint8_t* p, uint32_t bytesPerPixel, TgaWords words)
 {
     if (bytesPerPixel == 2) {
-        return uint16_t(ReadLe16(p));
+        return words == TgaWords::k555 ? Word555To565(ReadLe16(p)) : uint16_t(ReadLe16(p));
     }
     return Pack565(p[2], p[1], p[0]);
 }
@@ -34,7 +40,7 @@ DecodeTgaPackets
 Run-length packets until every pixel is written; false when the block ends first.
 ====================
 */
-bool DecodeTgaPackets(const uint8_t* data, size_t size, uint32_t bpp, uint16_t* out, size_t total)
+bool DecodeTgaPackets(const uint8_t* data, size_t size, uint32_t bpp, TgaWords words, uint16_t* out, size_t total)
 {
     size_t pos = 0;
     size_t written = 0;
@@ -49,7 +55,7 @@ bool DecodeTgaPackets(const uint8_t* data, size_t size, uint32_t bpp, uint16_t* 
             if (size - pos < bpp) {
                 return false;
             }
-            const uint16_t colour = TgaPixel(data + pos, bpp);
+            const uint16_t colour = TgaPixel(data + pos, bpp, words);
             pos += bpp;
             for (size_t i = 0; i < n; ++i) {
                 out[written++] = colour;
@@ -60,7 +66,7 @@ bool DecodeTgaPackets(const uint8_t* data, size_t size, uint32_t bpp, uint16_t* 
                 return false;
             }
             for (size_t i = 0; i < n; ++i) {
-                out[written++] = TgaPixel(data + pos, bpp);
+                out[written++] = TgaPixel(data + pos, bpp, words);
                 pos += bpp;
             }
         }
@@ -127,6 +133,9 @@ HRESULT DecodeTga(const uint8_t* bytes, size_t size, uint16_t** pixels, int32_t*
     const uint8_t* data = bytes + start;
     const size_t dataSize = size - start;
     const uint32_t bpp = depth / 8;
+    const uint32_t descriptor = bytes[17];
+    const TgaWords words = depth != 16 ? TgaWords::kNone
+                                       : (descriptor & kAttributeBits) != 0 ? TgaWords::k555 : TgaWords::k565;
     const size_t total = size_t(w) * size_t(h);
     if (type == 2 && dataSize / bpp < total) {
         return host::E_FAIL;
@@ -138,14 +147,15 @@ HRESULT DecodeTga(const uint8_t* bytes, size_t size, uint16_t** pixels, int32_t*
     }
     if (type == 2) {
         for (size_t i = 0; i < total; ++i) {
-            out[i] = TgaPixel(data + i * bpp, bpp);
+            out[i] = TgaPixel(data + i * bpp, bpp, words);
         }
-    } else if (!DecodeTgaPackets(data, dataSize, bpp, out, total)) {
+    } else if (!DecodeTgaPackets(data, dataSize, bpp, words, out, total)) {
         delete[] out;
         return host::E_FAIL;
     }
-    // Uncompressed 16-bit pictures are the one kind stored in display order.
-    if (!(type == 2 && depth == 16) && !FlipRows(out, w, h)) {
+    // The game's uncompressed 565 pictures are stored in display order whatever their descriptor says.
+    const bool topFirst = (descriptor & kOriginTop) != 0 || (type == 2 && words == TgaWords::k565);
+    if (!topFirst && !FlipRows(out, w, h)) {
         delete[] out;
         return host::E_OUTOFMEMORY;
     }

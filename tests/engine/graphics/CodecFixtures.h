@@ -18,18 +18,20 @@ inline void PutLe32(std::vector<uint8_t>& out, uint32_t v)
 }
 
 // A BMP of the given header values; palette entries are B, G, R, 0 words (0x00RRGGBB), data follows the palette
-// (the pixel data offset points there too).
+// (the pixel data offset points there too). An info header longer than 40 bytes gets 0xEE in its later fields, so
+// a reader that takes them for pixels shows it.
 inline std::vector<uint8_t> MakeBmp(int32_t width, int32_t height, uint32_t bpp, uint32_t compression,
-                                    const std::vector<uint32_t>& palette, const std::vector<uint8_t>& data)
+                                    const std::vector<uint32_t>& palette, const std::vector<uint8_t>& data,
+                                    uint32_t infoSize = 40)
 {
     std::vector<uint8_t> out;
-    const uint32_t offset = 54 + 4 * uint32_t(palette.size());
+    const uint32_t offset = 14 + infoSize + 4 * uint32_t(palette.size());
     out.push_back('B');
     out.push_back('M');
     PutLe32(out, offset + uint32_t(data.size()));
     PutLe32(out, 0);
     PutLe32(out, offset);
-    PutLe32(out, 40);
+    PutLe32(out, infoSize);
     PutLe32(out, uint32_t(width));
     PutLe32(out, uint32_t(height));
     PutLe16(out, 1);
@@ -37,6 +39,9 @@ inline std::vector<uint8_t> MakeBmp(int32_t width, int32_t height, uint32_t bpp,
     PutLe32(out, compression);
     for (int i = 0; i < 5; ++i) {
         PutLe32(out, 0);
+    }
+    if (infoSize > 40) {
+        out.insert(out.end(), infoSize - 40, 0xEE);
     }
     for (uint32_t c : palette) {
         PutLe32(out, c & 0xFFFFFF);
