@@ -9,6 +9,7 @@
 #include <type_traits>
 #include <utility>
 
+#include "engine/core/Stream.h"
 #include "engine/core/String.h"
 
 template <class T>
@@ -46,9 +47,9 @@ public:
     int         Remove(const T& value);
 
     // A counted array on a Stream: int32 count, then the elements (32-bit values or Strings). A read never
-    // allocates more elements than the bytes left in the stream can hold. Bytes moved, or a negative code.
-    template <class StreamT>
-    int         Serialize(StreamT& stream);
+    // allocates more elements than the bytes left in the stream can hold, and keeps the elements read before the
+    // stream ran out. Bytes moved, or a negative code.
+    int         Serialize(Stream& stream);
 
     // Fields are public so owners can reach them the way plain records are reached.
     T*          m_data;
@@ -210,8 +211,7 @@ int GrowArray<T>::Remove(const T& value) {
 }
 
 template <class T>
-template <class StreamT>
-int GrowArray<T>::Serialize(StreamT& stream) {
+int GrowArray<T>::Serialize(Stream& stream) {
     static_assert(std::is_same<T, String>::value || sizeof(T) == 4, "counted arrays hold 32-bit values or Strings");
     if (!stream.IsReading()) {
         int32_t count = m_count;
@@ -233,21 +233,23 @@ int GrowArray<T>::Serialize(StreamT& stream) {
         return total;
     if (count < 1)
         return total;
-    // Each element takes at least one byte (a String's 0) or four; a count the stream cannot hold is refused
-    // before anything is allocated.
+    // Each element takes at least one byte (a String's 0) or four: storage is had only for as many as the stream
+    // can still hold, so a hostile count allocates nothing large. The reads then run until the count or the end
+    // of the stream, whichever comes first.
     const uint32_t least = std::is_same<T, String>::value ? 1u : 4u;
-    if ((uint64_t)count * least > stream.Remaining())
+    const uint32_t room = stream.Remaining() / least;
+    const int32_t storage = (uint32_t)count < room ? count : (int32_t)room;
+    if (storage > 0 && !SetCapacity(storage, false))
         return -1;
-    if (!SetCapacity(count, false))
-        return -1;
-    m_count = m_capacity;
+    m_count = 0;
     for (int i = 0; i < count; ++i) {
-        int r = stream.TransferValue(m_data[i]);
-        if (r < 0) {
-            SetCapacity(i, true);
-            m_count = i;
-            return r;
+        T value{};
+        int r = stream.TransferValue(value);
+        if (r < 0 || m_count == m_capacity) {
+            SetCapacity(m_count, true);
+            return r < 0 ? r : -1;
         }
+        m_data[m_count++] = std::move(value);
         total += r;
     }
     return total;

@@ -15,6 +15,8 @@ int32_t              g_loaderstatus = 0;
 
 static bool s_pakSource = false;
 static bool s_looseFileSource = false;
+static bool s_resourceSource = false;
+static uint32_t s_defaultBufferSize = kDefaultDataBufferSize;
 
 bool SetPakSourceEnabled(bool on) {
     bool old = s_pakSource;
@@ -25,6 +27,12 @@ bool SetPakSourceEnabled(bool on) {
 bool SetLooseFileSourceEnabled(bool on) {
     bool old = s_looseFileSource;
     s_looseFileSource = on;
+    return old;
+}
+
+bool SetResourceSourceEnabled(bool on) {
+    bool old = s_resourceSource;
+    s_resourceSource = on;
     return old;
 }
 
@@ -43,7 +51,7 @@ static bool SizeBuffer(uint32_t size) {
 // ================
 host::HRESULT LoadDataFile(const char* name, const char* pakPath, const uint8_t** data, uint32_t* size) {
     std::lock_guard<std::recursive_mutex> hold(g_dataLock);
-    if (g_dataBuffer.Capacity() == 0 && !SizeBuffer(kDefaultDataBufferSize))
+    if (g_dataBuffer.Capacity() == 0 && !SizeBuffer(s_defaultBufferSize))
         return host::E_OUTOFMEMORY;
     uint32_t got = (uint32_t)g_dataBuffer.Capacity();
     host::HRESULT r = LoadFromSources(name, pakPath, g_dataBuffer.Data(), &got);
@@ -74,12 +82,16 @@ host::HRESULT LoadFromSources(const char* name, const char* pakPath, uint8_t* bu
     if (!name || !buffer || !size)
         return host::E_INVALIDARG;
     host::HRESULT r = host::E_FAIL;
+    if (s_resourceSource)
+        r = LoadFromResources(name, pakPath, buffer, size);
     if (s_pakSource && host::Failed(r) && r != host::E_OUTOFMEMORY)
         r = LoadFromPak(name, pakPath, buffer, size);
     if (s_looseFileSource && host::Failed(r) && r != host::E_OUTOFMEMORY)
         r = LoadFromLooseFile(name, pakPath, buffer, size);
     return r;
 }
+
+host::HRESULT LoadFromResources(const char*, const char*, uint8_t*, uint32_t*) { return host::E_FAIL; }
 
 host::HRESULT LoadFromPak(const char* name, const char* pakPath, uint8_t* buffer, uint32_t* size) {
     if (!pakPath) {
@@ -140,4 +152,12 @@ void FreeDataBuffer() {
 uint32_t DataBufferSize() {
     std::lock_guard<std::recursive_mutex> hold(g_dataLock);
     return (uint32_t)g_dataBuffer.Capacity();
+}
+
+uint32_t SetDefaultDataBufferSize(uint32_t size) {
+    std::lock_guard<std::recursive_mutex> hold(g_dataLock);
+    uint32_t old = s_defaultBufferSize;
+    if (size > 0)
+        s_defaultBufferSize = size;
+    return old;
 }

@@ -29,9 +29,13 @@ host::HRESULT LoadDataFile(const char* name, const char* pakPath, const uint8_t*
 
 bool SetPakSourceEnabled(bool on);          // previous value
 bool SetLooseFileSourceEnabled(bool on);    // previous value
+// The source of data files built into the program, tried before the pak. The program carries none, so it always
+// fails; its switch stays off.
+bool SetResourceSourceEnabled(bool on);     // previous value
 
 // One pass over the enabled sources. size: in the buffer's size, out the file's size (also when it did not fit).
 host::HRESULT LoadFromSources(const char* name, const char* pakPath, uint8_t* buffer, uint32_t* size);
+host::HRESULT LoadFromResources(const char* name, const char* pakPath, uint8_t* buffer, uint32_t* size);
 host::HRESULT LoadFromPak(const char* name, const char* pakPath, uint8_t* buffer, uint32_t* size);
 // Names from data must be safe relative names (no absolute path, no ".." part); others fail.
 host::HRESULT LoadFromLooseFile(const char* name, const char* pakPath, uint8_t* buffer, uint32_t* size);
@@ -39,3 +43,5 @@ host::HRESULT LoadFromLooseFile(const char* name, const char* pakPath, uint8_t* 
 int64_t  FileSizeOf(const char* path);      // -1 when it cannot be opened
 void     FreeDataBuffer();                  // under the lock
 uint32_t DataBufferSize();
+// The size the buffer first gets (kDefaultDataBufferSize until set); 0 is refused. Returns the previous size.
+uint32_t SetDefaultDataBufferSize(uint32_t size);

@@ -3,7 +3,7 @@
 #pragma once
 #include <cstdint>
 
-#include "engine/platform/Stream.h"
+#include "engine/core/Stream.h"
 
 const int kSerializeOverflow    = -1;   // the stream ran out (or a record rejected its version)
 const int kSerializeCannotOpen  = -11;  // the file cannot be opened

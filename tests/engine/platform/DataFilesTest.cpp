@@ -143,3 +143,22 @@ TEST_F(DataFilesTest, LoadTextFileTerminatesACopy) {
     EXPECT_EQ(LoadTextFile("absent.txt", &text, pak.c_str()), host::E_FAIL);
     EXPECT_EQ(text, nullptr);
 }
+
+TEST_F(DataFilesTest, DefaultSizeAndTheBuiltInSource) {
+    EXPECT_EQ(SetDefaultDataBufferSize(6000), kDefaultDataBufferSize);
+    EXPECT_EQ(SetDefaultDataBufferSize(0), 6000u) << "0 is refused";
+    const uint8_t* data = nullptr;
+    uint32_t size = 0;
+    ASSERT_EQ(LoadDataFile("small.txt", pak.c_str(), &data, &size), host::S_OK);
+    EXPECT_EQ(DataBufferSize(), 6000u);
+    EXPECT_EQ(SetDefaultDataBufferSize(kDefaultDataBufferSize), 6000u);
+
+    // The built-in source has nothing; with it on the pak still answers.
+    uint8_t buffer[16];
+    uint32_t room = sizeof buffer;
+    EXPECT_EQ(LoadFromResources("small.txt", pak.c_str(), buffer, &room), host::E_FAIL);
+    EXPECT_FALSE(SetResourceSourceEnabled(true));
+    ASSERT_EQ(LoadDataFile("small.txt", pak.c_str(), &data, &size), host::S_OK);
+    EXPECT_EQ(size, 4000u);
+    EXPECT_TRUE(SetResourceSourceEnabled(false));
+}

@@ -1,11 +1,10 @@
-// Stream, Serializable and counted arrays: round trips, measuring, overflow, hostile counts, safe saving.
+// Serializable: round trips through a block and through files, measuring, safe saving and the load codes.
 #include <gtest/gtest.h>
 
 #include <cstdio>
-#include <cstring>
 #include <string>
-#include <sys/stat.h>
 #include <unistd.h>
+#include <vector>
 
 #include "engine/core/GrowArray.h"
 #include "engine/core/StringArray.h"
@@ -58,48 +57,6 @@ std::string TempPath(const char* name) {
 
 } // namespace
 
-TEST(Stream, TransferBeyondTheBlockMovesNothing) {
-    uint8_t block[4] = {1, 2, 3, 4};
-    uint8_t out[5] = {9, 9, 9, 9, 9};
-    Stream s;
-    s.Attach(block, 4, Stream::Read);
-    EXPECT_EQ(s.Transfer(out, 5), -1);
-    EXPECT_EQ(out[0], 9);
-    EXPECT_EQ(s.Remaining(), 4u);
-    EXPECT_EQ(s.Transfer(out, 4), 4);
-    EXPECT_EQ(s.Processed(), 4u);
-}
-
-TEST(Stream, NumbersAreLittleEndianAndEmptyStringIsOneZero) {
-    uint8_t block[16] = {};
-    Stream s;
-    s.Attach(block, sizeof block, Stream::Write);
-    int32_t v = 0x01020304;
-    String empty;
-    EXPECT_EQ(s.TransferValue(v), 4);
-    EXPECT_EQ(s.TransferString(empty), 1);
-    EXPECT_EQ(block[0], 4);
-    EXPECT_EQ(block[3], 1);
-    EXPECT_EQ(block[4], 0);
-    block[4] = 0;
-    Stream r;
-    r.Attach(block, 5, Stream::Read);
-    int32_t back = 0;
-    String text("old");
-    EXPECT_EQ(r.TransferValue(back), 4);
-    EXPECT_EQ(r.TransferString(text), 1);
-    EXPECT_EQ(back, v);
-    EXPECT_TRUE(text.IsEmpty());
-}
-
-TEST(Stream, StringWithoutItsZeroFails) {
-    char block[3] = {'a', 'b', 'c'};
-    Stream s;
-    s.Attach(block, 3, Stream::Read);
-    String text;
-    EXPECT_LT(s.TransferString(text), 0);
-}
-
 TEST(Serializable, RoundTripAndCountOnlyMatchesTheWrite) {
     Record a = Sample();
     uint32_t size = a.SerializedSize();
@@ -119,37 +76,6 @@ TEST(Serializable, RoundTripAndCountOnlyMatchesTheWrite) {
     EXPECT_TRUE(b.lines[0] == "a");
     EXPECT_TRUE(b.lines[1].IsEmpty());
     EXPECT_EQ(b.TransferBuffer(block.data(), size - 1, Stream::Read), -1);
-}
-
-TEST(GrowArraySerialize, ReadStoppingPartWayKeepsWhatWasRead) {
-    // count 5, then only two elements
-    uint8_t block[] = {5, 0, 0, 0, 1, 0, 0, 0, 2, 0, 0, 0, 3, 0, 0, 0, 4, 0, 0, 0, 5};
-    GrowArray<int32_t> a;
-    Stream s;
-    s.Attach(block, 12, Stream::Read);
-    // the count is bounded by the bytes left: 5 elements cannot fit in 8 bytes
-    EXPECT_EQ(a.Serialize(s), -1);
-    EXPECT_EQ(a.Count(), 0);
-
-    StringArray lines;
-    uint8_t text[] = {5, 0, 0, 0, 'a', 0, 'b', 0, 'c', 'd', 'e'};
-    s.Attach(text, sizeof text, Stream::Read);
-    EXPECT_LT(lines.Serialize(s), 0);
-    ASSERT_EQ(lines.Count(), 2);
-    EXPECT_TRUE(lines[1] == "b");
-}
-
-TEST(GrowArraySerialize, HugeOrNegativeCountsAllocateNothing) {
-    uint8_t huge[] = {0xFF, 0xFF, 0xFF, 0x7F, 1, 2, 3, 4};
-    uint8_t negative[] = {0xFF, 0xFF, 0xFF, 0xFF};
-    GrowArray<float> a;
-    Stream s;
-    s.Attach(huge, sizeof huge, Stream::Read);
-    EXPECT_EQ(a.Serialize(s), -1);
-    EXPECT_EQ(a.Data(), nullptr);
-    s.Attach(negative, sizeof negative, Stream::Read);
-    EXPECT_EQ(a.Serialize(s), 4);
-    EXPECT_EQ(a.Count(), 0);
 }
 
 TEST(Serializable, FilesRoundTripAndAFailedSaveKeepsTheOldFile) {

@@ -1,5 +1,5 @@
 // Stream: memory-block transfers for Serializable records (see Stream.h).
-#include "engine/platform/Stream.h"
+#include "engine/core/Stream.h"
 
 #include <cstring>
 
