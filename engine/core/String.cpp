@@ -1,6 +1,8 @@
 // String: exact-size 8-bit text (see String.h).
 #include "engine/core/String.h"
 
+#include <cstdarg>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 
@@ -31,6 +33,28 @@ String::String(char ch) : m_length(0), m_data(nullptr) {
     if (ch && SetLength(1))
         m_data[0] = ch;
 }
+
+String::String(unsigned char ch) : String((char)ch) {}
+
+// The text of a number, printed into a buffer of 52 characters as the C library prints it.
+static String Printed(const char* format, ...) __attribute__((format(printf, 1, 2)));
+static String Printed(const char* format, ...) {
+    char buffer[52];
+    va_list args;
+    va_start(args, format);
+    vsnprintf(buffer, sizeof buffer, format, args);
+    va_end(args);
+    return String(buffer);
+}
+
+String::String(int16_t value) : String(Printed("%d", value)) {}
+String::String(int32_t value) : String(Printed("%d", value)) {}
+String::String(long value) : String(Printed("%ld", value)) {}
+String::String(uint16_t value) : String(Printed("%u", value)) {}
+String::String(uint32_t value) : String(Printed("%u", value)) {}
+String::String(unsigned long value) : String(Printed("%lu", value)) {}
+String::String(float value) : String(Printed("%f", (double)value)) {}
+String::String(double value) : String(Printed("%f", value)) {}
 
 String::~String() { SetLength(0); }
 
@@ -312,4 +336,77 @@ String String::Field(int n, char separator) const {
         }
     }
     return String();
+}
+
+String String::Reversed() {
+    for (uint32_t i = 0, j = m_length; i + 1 < j; ++i, --j) {
+        char c = m_data[i];
+        m_data[i] = m_data[j - 1];
+        m_data[j - 1] = c;
+    }
+    return *this;
+}
+
+// The new text is built whole first, so a failed allocation leaves this string as it was.
+String String::Repeated(int n) const {
+    if (n < 0)
+        return *this;
+    String out;
+    if (n == 0 || m_length == 0)
+        return out;
+    if ((uint64_t)m_length * (uint64_t)n > 0x7FFFFFFF || !out.SetLength((int)(m_length * (uint32_t)n)))
+        return *this;
+    for (int i = 0; i < n; ++i)
+        memcpy(out.m_data + (size_t)i * m_length, m_data, m_length);
+    return out;
+}
+
+void String::Repeat(int n) {
+    if (n == 0)
+        SetLength(0);
+    else if (n > 1 && m_length > 0) {
+        String out = Repeated(n);
+        if (out.m_length != m_length)
+            *this = static_cast<String&&>(out);
+    }
+}
+
+String String::PaddedLeft(int n) const {
+    if (n <= 0 || (uint64_t)m_length + (uint64_t)n > 0x7FFFFFFF)
+        return *this;
+    String out;
+    if (!out.SetLength((int)m_length + n))
+        return *this;
+    memset(out.m_data, ' ', (size_t)n);
+    if (m_length)
+        memcpy(out.m_data + n, m_data, m_length);
+    return out;
+}
+
+void String::PadLeft(int n) {
+    if (n > 0)
+        *this = PaddedLeft(n);
+}
+
+String String::DroppedLeft(int n) const { return n <= 0 ? *this : Mid(n, (int)m_length); }
+
+void String::DropLeft(int n) {
+    if (n > 0)
+        Erase(0, n);
+}
+
+int String::Span(const char* set, int start) const {
+    if (m_length == 0 || start > (int)m_length)
+        return -1;
+    if (start < 0)
+        start = 0;
+    return set ? (int)strspn(m_data + start, set) : 0;
+}
+
+int String::SpanExcluding(const char* set, int start) const {
+    if (m_length == 0 || start > (int)m_length)
+        return -1;
+    if (start < 0)
+        start = 0;
+    return set ? (int)strcspn(m_data + start, set) : (int)m_length - start;
 }

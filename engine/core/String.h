@@ -11,6 +11,16 @@ public:
                     String(const char* text);               // null gives the empty string
                     String(const char* text, int count);    // at most count bytes, ending early at a 0 byte
     explicit        String(char ch);                        // one character (0 gives the empty string)
+    explicit        String(unsigned char ch);
+    // Numbers as "%d", "%u" or "%f" prints them.
+    explicit        String(int16_t value);
+    explicit        String(int32_t value);
+    explicit        String(long value);
+    explicit        String(uint16_t value);
+    explicit        String(uint32_t value);
+    explicit        String(unsigned long value);
+    explicit        String(float value);
+    explicit        String(double value);
                     ~String();
 
     String&         operator=(const String& other);
@@ -59,6 +69,17 @@ public:
     void            TrimLeft(const char* set);
     void            Fill(char ch);
     String          Field(int n, char separator) const;     // n-th field, from the right when n < 0
+    String          Reversed();                             // reverses in place and returns a copy
+    void            Repeat(int n);                          // n copies of itself; n = 0 empties, n < 0 keeps
+    String          Repeated(int n) const;
+    void            PadLeft(int n);                         // n blanks in front; n <= 0 nothing
+    String          PaddedLeft(int n) const;
+    void            DropLeft(int n);                        // the first n characters go; n <= 0 nothing
+    String          DroppedLeft(int n) const;
+    // Length of the run from start of characters in (Span) or not in (SpanExcluding) the set; -1 for an empty
+    // string or a start beyond the length.
+    int             Span(const char* set, int start = 0) const;
+    int             SpanExcluding(const char* set, int start = 0) const;
 
 private:
     uint32_t        m_length;

@@ -120,3 +120,98 @@ TEST(String, CaseReplaceAndFields) {
     t.TrimLeft(" \t");
     EXPECT_TRUE(t == "x ");
 }
+
+TEST(String, NumberAndCharacterConstructors) {
+    struct Case {
+        const char* name;
+        String value;
+        const char* text;
+    };
+    const Case cases[] = {
+        {"int16", String((int16_t)-32768), "-32768"},
+        {"int32", String((int32_t)-7), "-7"},
+        {"long", String(-9000000000L), "-9000000000"},
+        {"uint16", String((uint16_t)65535), "65535"},
+        {"uint32", String(4294967295u), "4294967295"},
+        {"unsigned long", String(18446744073709551615UL), "18446744073709551615"},
+        {"float", String(0.5f), "0.500000"},
+        {"double", String(-2.25), "-2.250000"},
+        {"unsigned char", String((unsigned char)0xE9), "\xE9"},
+    };
+    for (const Case& c : cases)
+        EXPECT_TRUE(c.value == c.text) << c.name << ": " << c.value.c_str();
+    // A huge double does not fit the 52-character buffer: the text is cut, never overrun.
+    EXPECT_EQ(String(1e300).Length(), 51);
+    EXPECT_TRUE(String((unsigned char)0).IsEmpty());
+}
+
+TEST(String, ReverseRepeatPadAndDrop) {
+    String s("abc");
+    String copy = s.Reversed();
+    EXPECT_TRUE(s == "cba");
+    EXPECT_TRUE(copy == "cba");
+    EXPECT_TRUE(String().Reversed().IsEmpty());
+
+    struct Case {
+        const char* name;
+        String made;
+        const char* text;   // null: empty
+    };
+    const String ab("ab");
+    const Case cases[] = {
+        {"repeated three times", ab.Repeated(3), "ababab"},
+        {"repeated once", ab.Repeated(1), "ab"},
+        {"repeated zero times", ab.Repeated(0), nullptr},
+        {"repeated a negative count", ab.Repeated(-2), "ab"},
+        {"padded", ab.PaddedLeft(2), "  ab"},
+        {"padded by nothing", ab.PaddedLeft(-1), "ab"},
+        {"padding an empty string", String().PaddedLeft(1), " "},
+        {"dropped", ab.DroppedLeft(1), "b"},
+        {"dropped beyond the end", ab.DroppedLeft(5), nullptr},
+        {"dropped by a negative count", ab.DroppedLeft(-1), "ab"},
+    };
+    for (const Case& c : cases)
+        EXPECT_TRUE(c.made == c.text) << c.name << ": \"" << c.made.c_str() << "\"";
+
+    String r("xy");
+    r.Repeat(2);
+    EXPECT_TRUE(r == "xyxy");
+    r.Repeat(-1);
+    EXPECT_TRUE(r == "xyxy");
+    r.Repeat(0);
+    EXPECT_EQ(r.Data(), nullptr);
+    String p("q");
+    p.PadLeft(3);
+    EXPECT_TRUE(p == "   q");
+    EXPECT_EQ(p.Length(), 4);
+    p.DropLeft(2);
+    EXPECT_TRUE(p == " q");
+    p.DropLeft(0);
+    EXPECT_TRUE(p == " q");
+    p.DropLeft(9);
+    EXPECT_TRUE(p.IsEmpty());
+}
+
+TEST(String, SpanTable) {
+    struct Case {
+        const char* name;
+        const char* text;
+        const char* set;
+        int start, span, excluding;
+    };
+    const Case cases[] = {
+        {"leading digits", "123abc", "0123456789", 0, 3, 0},
+        {"from the middle", "123abc", "abc", 3, 3, 0},
+        {"negative start counts from 0", "123abc", "123", -4, 3, 0},
+        {"start at the end", "123abc", "a", 6, 0, 0},
+        {"start beyond the end", "123abc", "a", 7, -1, -1},
+        {"up to a separator", "key=value", "", 0, 0, 9},
+        {"empty string", nullptr, "a", 0, -1, -1},
+    };
+    for (const Case& c : cases) {
+        String s(c.text);
+        EXPECT_EQ(s.Span(c.set, c.start), c.span) << c.name;
+        EXPECT_EQ(s.SpanExcluding(c.set, c.start), c.excluding) << c.name;
+    }
+    EXPECT_EQ(String("key=value").SpanExcluding("="), 3);
+}
