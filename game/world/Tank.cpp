@@ -77,36 +77,105 @@ void Tank::StopMove() {
   m_driveTime = 0.0f;
 }
 
-// The columns under the middle quarter of the hull.
+// The columns under the wheels: the hull's bottom without its rounded ends.
 void Tank::ColumnRange(int* a, int* b) const {
-  const float w = m_bodySize.x;
-  *a = (int)(m_pos.x - w / 8.0f);
-  *b = (int)(m_pos.x + w / 8.0f);
+  const float reach = 0.4f * m_bodySize.x;
+  *a = (int)(m_pos.x - reach);
+  *b = (int)(m_pos.x + reach);
+  if (*b < *a)
+    *b = *a;
+}
+
+// ================
+// Tank::SupportLine
+// The line the wheels rest on: the edge of the surface's upper hull over the columns under the wheels that spans
+// the tank's x. The surface touches it at two points either side of x and nowhere rises above it, so the tank
+// stands on its highest bumps, bridges holes narrower than itself and tips over an edge once its middle is past
+// it. Averaging heights and normals over the columns instead sank the hull into the bumps and tilted it by the
+// slope of whichever bump lay under its middle. A peak right under x gives the mean of its two sides' slopes.
+// ================
+void Tank::SupportLine(const Landscape& land, float* height, float* slope) const {
+  int a, b;
+  ColumnRange(&a, &b);
+  static const int kMaxColumns = 512;
+  if (b - a + 1 > kMaxColumns)
+    b = a + kMaxColumns - 1;
+  int hx[kMaxColumns], hy[kMaxColumns];
+  int n = 0;
+  for (int x = a; x <= b; ++x) {
+    const int y = land.HeightAt(x);
+    // Upper hull in y-down rows: drop the last point while it lies on or below the chord to the new one.
+    while (n >= 2 && (long long)(hx[n - 1] - hx[n - 2]) * (y - hy[n - 2]) -
+                             (long long)(hy[n - 1] - hy[n - 2]) * (x - hx[n - 2]) <= 0)
+      --n;
+    hx[n] = x;
+    hy[n] = y;
+    ++n;
+  }
+  const float px = m_pos.x;
+  if (n == 1) {
+    *height = (float)hy[0];
+    *slope = 0.0f;
+    return;
+  }
+  int k = 1;
+  while (k < n - 1 && (float)hx[k] < px)
+    ++k;
+  const float s = (float)(hy[k] - hy[k - 1]) / (float)(hx[k] - hx[k - 1]);
+  if ((float)hx[k] == px && k < n - 1) {
+    const float next = (float)(hy[k + 1] - hy[k]) / (float)(hx[k + 1] - hx[k]);
+    *slope = 0.5f * (s + next);
+    *height = (float)hy[k];
+    return;
+  }
+  *slope = s;
+  *height = (float)hy[k - 1] + s * (px - (float)hx[k - 1]);
 }
 
 float Tank::GroundOffset(const Landscape& land) const {
-  int a, b;
-  ColumnRange(&a, &b);
-  int sum = 0;
-  for (int x = a; x <= b; ++x)
-    sum += land.HeightAt(x);
-  return (float)sum / (float)(b - a + 1) - m_pos.y;
+  float height, slope;
+  SupportLine(land, &height, &slope);
+  return height - m_pos.y;
 }
 
+// The hull stands on the support line, turned along its normal.
 void Tank::SettleOnGround(const Landscape& land) {
-  int a, b;
-  ColumnRange(&a, &b);
-  Vector2 n(0.0f, 0.0f);
-  int sum = 0;
-  for (int x = a; x <= b; ++x) {
-    const Vector2 v = land.Normal(x);
-    n.x += v.x;
-    n.y += v.y;
-    sum += land.HeightAt(x);
+  float height, slope;
+  SupportLine(land, &height, &slope);
+  Vector2 n(slope, -1.0f);
+  n.Normalize();
+  m_tilt = VectorAngle(n.x, n.y);
+  m_pos.y = height;
+}
+
+// ================
+// Tank::SlideDownSteepGround
+// Tracks hold no slope steeper than about 50 degrees: a tank resting on one slides down it at driving speed. Every
+// step must end lower than it began, so a slide always stops (at the foot of the slope or at the land's edge).
+// ================
+void Tank::SlideDownSteepGround(const Landscape& land, float dt) {
+  static const float kMaxSlope = 1.2f;
+  static const float kSlideSpeed = 6.0f;     // land pixels per game second
+  float height, slope;
+  SupportLine(land, &height, &slope);
+  if (slope <= kMaxSlope && slope >= -kMaxSlope)
+    return;
+  const float half = m_bodySize.x / 2.0f;
+  float x = m_pos.x + (slope > 0.0f ? kSlideSpeed : -kSlideSpeed) * dt;
+  if (x > (float)land.LandWidth() - half)
+    x = (float)land.LandWidth() - half;
+  if (x < half)
+    x = half;
+  const float oldX = m_pos.x;
+  m_pos.x = x;
+  float lower, unused;
+  SupportLine(land, &lower, &unused);
+  if (lower <= height) {
+    m_pos.x = oldX;
+    return;
   }
-  const float count = (float)(b - a + 1);
-  m_tilt = VectorAngle(n.x / count, n.y / count);
-  m_pos.y = (float)sum / count;
+  SettleOnGround(land);
+  m_resting = 0;
 }
 
 float Tank::BarrelAngle() const {
@@ -172,6 +241,8 @@ void Tank::Update(const Landscape& land, bool buryTanks, float dt, float ax, flo
       if (!driving)
         m_resting = 1;
     }
+    if (m_resting && g1 > -1.0f)
+      SlideDownSteepGround(land, dt);
     if (m_jetFuel > 0.0f && g1 > 0.0f) {
       float t = m_tilt;
       if (t < 0.0f)

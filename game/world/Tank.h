@@ -121,6 +121,8 @@ public:
 
 private:
   void ColumnRange(int* a, int* b) const;
+  void SupportLine(const Landscape& land, float* height, float* slope) const;
+  void SlideDownSteepGround(const Landscape& land, float dt);
 
   Tank(const Tank&) = delete;
   Tank& operator=(const Tank&) = delete;

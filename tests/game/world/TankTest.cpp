@@ -1,6 +1,9 @@
 // Tanks: the damage order, falling and landing, burial, geometry, the side limits and the wire block.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
+
 #include "WorldTestKit.h"
 
 namespace {
@@ -44,22 +47,92 @@ TEST(TankTest, WholeDamagePointsKeepTheFraction) {
   EXPECT_NEAR(t.m_damageFraction, 0.25f, 1e-5);
 }
 
-TEST(TankTest, FallsAndLandsOnTheMeanSurfaceTiltedAlongIt) {
+TEST(TankTest, FallsAndLandsOnTheSurfaceTiltedAlongIt) {
   worldtest::World world(200, 200, 150);
   Landscape& land = world.game->m_landscape;
   for (int x = 0; x < 200; ++x)
-    land.m_heights[x] = (int16_t)(100 + x / 4);   // a gentle slope down to the right
+    land.m_heights[x] = (int16_t)(100 + x / 4);   // a gentle slope down to the right, in steps of one row
   Tank* t = world.AddTank(1, 100.0f);
   t->m_pos.y = 20.0f;
   for (int i = 0; i < 200 && !t->m_resting; ++i)
     t->Update(land, true, 0.1f, 0.0f, 0.0f, 4.9f);
   ASSERT_TRUE(t->m_resting);
-  EXPECT_FLOAT_EQ(t->m_pos.y, (124 + 124 + 124 + 125 + 125 + 125) / 6.0f);   // columns 97..102
+  EXPECT_FLOAT_EQ(t->m_pos.y, 124.25f);         // on the line over the step edges either side of x = 100
   EXPECT_FLOAT_EQ(t->m_vel.x, 0.0f);
   EXPECT_FLOAT_EQ(t->m_vel.y, 0.0f);
   const float tilt = t->m_tilt < 0.0f ? t->m_tilt + 360.0f : t->m_tilt;
-  EXPECT_GT(tilt, 270.0f);          // the normal leans right on a slope falling to the right
-  EXPECT_LT(tilt, 285.0f);
+  EXPECT_NEAR(tilt, 270.0f + 14.036f, 0.1f);    // leaning right along the slope of one row in four
+}
+
+// Rows of the surface under the wheels measured from the line the wheels stand on (negative: ground above it).
+static float WorstGap(const Tank& t, const Landscape& land, int skipFrom, int skipTo, float* above) {
+  const float slope = std::tan((t.m_tilt + 90.0f) * 3.14159265f / 180.0f);
+  const float reach = 0.4f * t.m_bodySize.x;
+  float worst = 0.0f;
+  *above = 0.0f;
+  for (int x = (int)(t.m_pos.x - reach); x <= (int)(t.m_pos.x + reach); ++x) {
+    if (x >= skipFrom && x < skipTo)
+      continue;
+    const float gap = (float)land.HeightAt(x) - (t.m_pos.y + slope * ((float)x - t.m_pos.x));
+    worst = std::max(worst, std::fabs(gap));
+    *above = std::min(*above, gap);
+  }
+  return worst;
+}
+
+struct GroundCase {
+  const char* name;
+  int (*height)(int x);
+  float tilt;                  // expected, degrees from upright (positive leans right)
+  int holeFrom, holeTo;        // columns left out of the wheel check
+};
+
+TEST(TankTest, SettlesOnItsWheelsAlongTheGround) {
+  const GroundCase cases[] = {
+      {"level ground", [](int) { return 150; }, 0.0f, 0, 0},
+      {"level ground rough by one row", [](int x) { return 150 + ((x * 7 + x / 3) % 5 == 0 ? 1 : 0); }, 0.0f, 0, 0},
+      {"a step of one row per three columns", [](int x) { return 100 + x / 3; }, 18.435f, 0, 0},
+      {"a hole narrower than the tank under it", [](int x) { return x >= 96 && x < 104 ? 170 : 150; }, 0.0f, 96, 104},
+  };
+  for (const GroundCase& c : cases) {
+    for (float x = 97.0f; x <= 103.0f; x += 0.25f) {
+      worldtest::World world(200, 200, 150);
+      Landscape& land = world.game->m_landscape;
+      for (int col = 0; col < 200; ++col)
+        land.m_heights[col] = (int16_t)c.height(col);
+      Tank* t = world.AddTank(1, x);
+      t->m_pos.y = 20.0f;
+      for (int i = 0; i < 200 && !t->m_resting; ++i)
+        t->Update(land, true, 0.1f, 0.0f, 0.0f, 4.9f);
+      ASSERT_TRUE(t->m_resting) << c.name << " at " << x;
+      const float tilt = (t->m_tilt < 0.0f ? t->m_tilt + 360.0f : t->m_tilt) - 270.0f;
+      EXPECT_NEAR(tilt, c.tilt, 1.0f) << c.name << " at " << x;
+      float above;
+      EXPECT_LE(WorstGap(*t, land, c.holeFrom, c.holeTo, &above), 1.01f) << c.name << " at " << x;
+      EXPECT_GE(above, -0.01f) << c.name << " at " << x << ": ground stands above the wheels";
+    }
+  }
+}
+
+TEST(TankTest, SlidesDownAFaceTooSteepToHoldAndStopsAtItsFoot) {
+  worldtest::World world(200, 200, 150);
+  Landscape& land = world.game->m_landscape;
+  for (int x = 0; x < 200; ++x)
+    land.m_heights[x] = (int16_t)(x < 80 ? 60 : (x < 120 ? 60 + (x - 80) * 3 : 180));   // a cliff face of 72 degrees
+  Tank* t = world.AddTank(1, 100.0f);
+  int frames = 0;
+  while (frames < 2000 && !(t->m_resting && t->GroundOffset(land) == 0.0f && frames > 1)) {
+    t->Update(land, true, 0.1f, 0.0f, 0.0f, 4.9f);
+    ++frames;
+  }
+  ASSERT_LT(frames, 2000);
+  EXPECT_GT(t->m_pos.y, 165.0f);               // down by the foot, not hanging on the face
+  const float tilt = t->m_tilt < 0.0f ? t->m_tilt + 360.0f : t->m_tilt;
+  EXPECT_NEAR(tilt, 270.0f, 50.2f);            // leaning on the foot at most as steeply as tracks hold
+  const Vector2 rest = t->m_pos;
+  t->Update(land, true, 0.1f, 0.0f, 0.0f, 4.9f);
+  EXPECT_TRUE(t->m_resting);                   // and it stays there
+  EXPECT_FLOAT_EQ(t->m_pos.x, rest.x);
 }
 
 TEST(TankTest, BuryTanksKeepsDirtOnTopOtherwiseLiftsIt) {
