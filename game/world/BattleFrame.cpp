@@ -31,6 +31,15 @@ void Game::BattleFrame(float realDt) {
     g_screen.FillRect(m + landW, 0, g_screen.m_width, landH, 0x0000, 255);
   }
   m_landscape.Update(gameDt);
+  // The world is drawn only down to the land's bottom; the strip below belongs to the overlays, so nothing of the
+  // battle may be left in it.
+  int clipX0, clipY0, clipX1, clipY1;
+  g_screen.GetClip(&clipX0, &clipY0, &clipX1, &clipY1);
+  const int worldBottom = landH - vy < clipY1 ? landH - vy : clipY1;
+  if (draw && worldBottom < clipY1) {
+    g_screen.FillRect(clipX0, worldBottom, clipX1, clipY1, 0x0000, 255);
+    g_screen.SetClip(clipX0, clipY0, clipX1, worldBottom);
+  }
   if (draw) {
     DrawLand();
     Tank* current = CurrentTank();
@@ -126,6 +135,8 @@ void Game::BattleFrame(float realDt) {
   UpdateExplosionEffects(gameDt);
   // 20. wind
   UpdateWind(gameDt);
+  if (draw)
+    g_screen.SetClip(clipX0, clipY0, clipX1, clipY1);
   // 21. overlays
   if (draw && !m_battleOver)
     DrawBattleOverlays();
@@ -146,10 +157,14 @@ void Game::BattleFrame(float realDt) {
 // One blended pixel per particle, fading with its age; the screen's outer pixel ring is never touched.
 // ================
 void Game::DrawDustParticles(Surface& screen, int vx, int vy) {
+  int clipX0, clipY0, clipX1, clipY1;
+  screen.GetClip(&clipX0, &clipY0, &clipX1, &clipY1);
   for (int i = 0; i < m_particles.Count(); ++i) {
     const Particle& p = m_particles.At(i);
     const int x = (int)p.x - vx, y = (int)p.y - vy;
     if (x < 1 || y < 1 || x > screen.m_width - 2 || y > screen.m_height - 2)
+      continue;
+    if (x < clipX0 || x >= clipX1 || y < clipY0 || y >= clipY1)
       continue;
     const float f = p.life > 0.0f ? p.age / p.life : 1.0f;
     int alpha = 255 - (int)(f * 255.0f);

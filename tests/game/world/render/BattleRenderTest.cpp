@@ -153,6 +153,8 @@ struct BattleRun {
   int skyColours = 0;
   int tallestSpike = 0;          // rows a column stood above the land four columns to each side, at the worst
   int groundColours = 0;
+  int stripChanges = 0;          // frames whose strip below the land differed from the first frame's
+  std::vector<std::string> weaponsFired;
   std::vector<std::string> saved;
 };
 
@@ -162,6 +164,7 @@ struct Looks {
   int highContrast = 0;
   int weather = 0;
   bool computers = false;   // two computer teams aim and fire by themselves
+  int weaponsFrom = -1;     // >= 0: the humans fire every weapon of the table in turn, from this index on
 };
 
 // Plays the battle of one seed for a fixed number of frames on a w x h headless screen.
@@ -222,6 +225,7 @@ void PlayBattle(int w, int h, bool draw, uint32_t seed, int frames, const char* 
 
   int turnTank = -1, turnShot = -1, saves = 0, flightFrames = 0, calm = 0, lastFlares = 0, sinceBlast = -1,
       overFrames = 0;
+  std::vector<uint16_t> strip;
   for (int f = 0; f < frames; ++f) {
     Tank* current = g.CurrentTank();
     if (current && (g.m_currentTank != turnTank || g.m_shotNumber != turnShot)) {
@@ -244,24 +248,35 @@ void PlayBattle(int w, int h, bool draw, uint32_t seed, int frames, const char* 
       const float reach = best / (float)w;
       current->m_angle = target > current->m_pos.x ? 300.0f : 240.0f;
       current->m_power = 250.0f + 500.0f * reach;
-      WeaponDef* weapon = g.FindWeaponByName(kTurnWeapons[run->shotsFired % 8]);
+      WeaponDef* weapon = looks.weaponsFrom >= 0
+                              ? g.m_weapons[(looks.weaponsFrom + run->shotsFired) % g.m_weapons.Count()]
+                              : g.FindWeaponByName(kTurnWeapons[run->shotsFired % 8]);
       ASSERT_NE(weapon, nullptr);
       // The countdown launches the selected inventory entry.
       current->m_inventory.Append(weapon);
       current->m_selected = current->m_inventory.Count() - 1;
+      run->weaponsFired.push_back(weapon->m_name.c_str());
       g.UseItem(current, nullptr, false);
       run->shotsFired++;
     }
     g.BattleFrame(1.0f / 30.0f);
     g.m_frameCount++;
     if (draw) {
-      // The HUD's strip below the land, which this test does not draw: screen flashes would otherwise pile up there.
-      const int landH = g.m_landscape.LandHeight();
-      g_screen.FillRect(0, landH, w, h, 0x0000, 255);
+      // The strip below the land is the HUD's: nothing of the battle may reach it or stay in it.
+      const int landH = std::min(g.m_landscape.LandHeight() - (int)g.m_viewY, h);
+      const std::vector<uint16_t> now(pixels.begin() + (size_t)landH * w, pixels.end());
+      if (f == 0)
+        strip = now;
+      else if (now != strip)
+        run->stripChanges++;
     }
-    if (draw)
-      for (Shot* s : g.m_shots)     // the shots themselves belong to the overlays, which are drawn elsewhere
+    if (draw) {
+      // The shots themselves belong to the overlays, which are drawn elsewhere; they too stay over the land.
+      g_screen.SetClip(0, 0, w, std::min(g.m_landscape.LandHeight() - (int)g.m_viewY, h));
+      for (Shot* s : g.m_shots)
         s->Draw(g_screen, (int)g.m_viewX, (int)g.m_viewY, false);
+      g_screen.SetClip(0, 0, w, h);
+    }
 
     run->tallestSpike = std::max(run->tallestSpike, TallestSpike(g.m_landscape));
     run->framesWithTrails += g.m_trails.Count() > 0;
@@ -335,6 +350,7 @@ TEST_P(BattleRenderTest, SeededBattleShowsTheWorldAndRunsTheSameWithoutDrawing) 
   EXPECT_GT(drawn.teamColourPixels, 20);
   EXPECT_GE(drawn.saved.size(), 3u);
   EXPECT_LT(drawn.tallestSpike, h / 8);   // thrown dirt lands as scattered dirt, never as towers
+  EXPECT_EQ(drawn.stripChanges, 0);
 }
 
 INSTANTIATE_TEST_SUITE_P(Screens, BattleRenderTest,
@@ -360,6 +376,25 @@ TEST(BattleLooksTest, EveryLookShowsTheSameBattle) {
   Looks snowy;
   snowy.weather = 2;
   PlayBattle(240, 320, true, 99, 200, "look-snow", &snow, snowy);
+}
+
+// Every weapon and item of the table, fired in battles of eight turns: the strip below the land stays as it was.
+TEST(BattleLooksTest, NoShotLeavesAnythingBelowTheLand) {
+  std::vector<std::string> fired;
+  for (int from = 0; from < 64; from += 8) {
+    Looks looks;
+    looks.weaponsFrom = from;
+    BattleRun run;
+    PlayBattle(240, 320, true, 7 + from, 900, nullptr, &run, looks);
+    if (HasFatalFailure())
+      return;
+    std::string names;
+    for (const std::string& n : run.weaponsFired)
+      names += n + ", ";
+    EXPECT_EQ(run.stripChanges, 0) << "after " << names;
+    fired.insert(fired.end(), run.weaponsFired.begin(), run.weaponsFired.end());
+  }
+  EXPECT_NE(std::find(fired.begin(), fired.end(), "Drill"), fired.end());
 }
 
 // Computers aiming for real: hits, tank explosions and wrecks, the end of the battle and its victory flags.
