@@ -2,8 +2,10 @@
 #include "host/HostFiles.h"
 
 #include <cerrno>
+#include <csignal>
 #include <cstdlib>
 #include <cstring>
+#include <dirent.h>
 #include <fcntl.h>
 #include <string>
 #include <sys/stat.h>
@@ -169,11 +171,13 @@ int MakeDirectory(const char* path) {
 
 int LastFileError() { return s_lastError; }
 
+static const char kTemporarySuffix[] = ".tmp";   // then the writer's process id
+
 int WriteFileAtomic(const char* path, const void* data, size_t size, bool ownerOnly) {
     char mapped[kMaxPath];
     if (!MapPath(path, mapped, sizeof mapped) || strlen(mapped) + 16 >= sizeof mapped)
         return -11;
-    std::string temp = std::string(mapped) + ".tmp" + std::to_string((long)getpid());
+    std::string temp = std::string(mapped) + kTemporarySuffix + std::to_string((long)getpid());
     // A left-over temporary file keeps its own mode, so the mode is set on the open descriptor as well.
     const mode_t mode = ownerOnly ? 0600 : 0666;
     int fd = open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC, mode);
@@ -200,6 +204,48 @@ int WriteFileAtomic(const char* path, const void* data, size_t size, bool ownerO
         return -12;
     }
     return 0;
+}
+
+// ================
+// RemoveStaleTemporaryFiles
+// A temporary file may hold what the record holds (a password), so one whose writer is gone is not left lying
+// about. A process id that is running again belongs to someone else's save in progress and is left alone.
+// ================
+int RemoveStaleTemporaryFiles(const char* path) {
+    char mapped[kMaxPath];
+    if (!MapPath(path, mapped, sizeof mapped))
+        return 0;
+    const char* slash = strrchr(mapped, '/');
+    const std::string folder = slash ? std::string(mapped, (size_t)(slash - mapped) + 1) : std::string("./");
+    const std::string prefix = std::string(slash ? slash + 1 : mapped) + kTemporarySuffix;
+    DIR* dir = opendir(folder.c_str());
+    if (!dir)
+        return 0;
+    int removed = 0;
+    while (dirent* entry = readdir(dir)) {
+        const char* name = entry->d_name;
+        if (strncmp(name, prefix.c_str(), prefix.size()) != 0)
+            continue;
+        const char* digits = name + prefix.size();
+        if (!*digits || strspn(digits, "0123456789") != strlen(digits) || strlen(digits) > 9)
+            continue;
+        const pid_t pid = (pid_t)atol(digits);
+        const bool writerGone = pid != getpid() && (pid <= 0 || (kill(pid, 0) != 0 && errno == ESRCH));
+        if (pid != getpid() && !writerGone)
+            continue;
+        const std::string file = folder + name;
+        struct stat st;
+        if (lstat(file.c_str(), &st) == 0 && S_ISREG(st.st_mode) && unlink(file.c_str()) == 0)
+            ++removed;
+    }
+    closedir(dir);
+    return removed;
+}
+
+bool CanCreateFiles(const char* folder) {
+    char mapped[kMaxPath];
+    return folder && MapPath(*folder ? folder : ".", mapped, sizeof mapped) && IsDirectory(mapped) &&
+           (access(mapped, W_OK | X_OK) == 0 || Fail());
 }
 
 } // namespace host

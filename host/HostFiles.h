@@ -39,5 +39,10 @@ int         LastFileError();                                // errno of the last
 // disk, renamed over the old one. On any failure the old file stays as it was. 0, -11 cannot create, -12 short.
 // ownerOnly: the file is readable and writable by its owner alone (0600) from the moment it exists.
 int         WriteFileAtomic(const char* path, const void* data, size_t size, bool ownerOnly = false);
+// Removes the temporary files that a WriteFileAtomic of this path left behind when its process was killed: those
+// of processes that no longer run (and this one's own). Returns how many were removed.
+int         RemoveStaleTemporaryFiles(const char* path);
+// New files can be made in the folder (it exists, and this process may write into it).
+bool        CanCreateFiles(const char* folder);
 
 } // namespace host

@@ -8,6 +8,7 @@
 #include <csignal>
 #include <cstdarg>
 #include <cstdio>
+#include <dlfcn.h>
 #include <new>
 
 #include "host/Host.h"
@@ -143,6 +144,29 @@ int FSOUND_SetBufferSize(int ms) {
     return 1;
 }
 
+namespace {
+
+void IgnoreAlsaComplaint(const char*, int, const char*, int, const char*, ...) {}
+
+// ALSA writes a block of complaints to stderr for every device it cannot open, and the start-up tries several
+// rates: on a machine without a sound card that is a screenful for one fact the game states itself. SDL loads the
+// same library by name, so the handler set here is the one it uses; the library stays loaded for that reason.
+void QuietAlsa() {
+    static bool done = false;
+    if (done)
+        return;
+    done = true;
+    void* alsa = dlopen("libasound.so.2", RTLD_NOW | RTLD_LOCAL);
+    if (!alsa)
+        return;
+    using Handler = void (*)(const char*, int, const char*, int, const char*, ...);
+    using SetHandler = int (*)(Handler);
+    if (SetHandler set = (SetHandler)dlsym(alsa, "snd_lib_error_set_handler"))
+        set(&IgnoreAlsaComplaint);
+}
+
+} // namespace
+
 int FSOUND_Init(int rate, int channels, uint32_t flags) {
     if (!Enter("FSOUND_Init", "%d %d %u", rate, channels, flags) || rate < 0 || channels <= 0)
         return 0;
@@ -154,6 +178,7 @@ int FSOUND_Init(int rate, int channels, uint32_t flags) {
         // Nothing reads SDL's events here, so its SIGINT/SIGTERM handlers would leave the program unstoppable.
         SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
     }
+    QuietAlsa();
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0)
         return 0;
     if (rate == 0)

@@ -83,21 +83,34 @@ void TakeLock(const char* className, const char* title) {
     char path[kMaxPath];
     if (!LockPath(className, title, path, sizeof path))
         return;
-    // A folder we cannot write to simply gives no lock; the program itself reports that folder.
-    const int fd = open(path, O_RDWR | O_CREAT | O_CLOEXEC, 0644);
-    if (fd < 0)
-        return;
-    if (flock(fd, LOCK_EX | LOCK_NB) != 0) {
+    // The lock file goes when its holder ends, so a start may lock a file that the previous holder has just
+    // removed: only a lock on the file that is still at the path counts; otherwise try again with the new one.
+    for (int attempt = 0; attempt < 3; ++attempt) {
+        // A folder we cannot write to simply gives no lock; the program itself reports that folder.
+        const int fd = open(path, O_RDWR | O_CREAT | O_CLOEXEC, 0644);
+        if (fd < 0)
+            return;
+        if (flock(fd, LOCK_EX | LOCK_NB) != 0) {
+            close(fd);
+            return;
+        }
+        struct stat held, named;
+        if (fstat(fd, &held) == 0 && stat(path, &named) == 0 && held.st_dev == named.st_dev &&
+            held.st_ino == named.st_ino) {
+            s_lockFd = fd;
+            s_lockPath = path;
+            s_lockStamp = Stamp(path);
+            return;
+        }
         close(fd);
-        return;
     }
-    s_lockFd = fd;
-    s_lockPath = path;
-    s_lockStamp = Stamp(path);
 }
 
+// The file is removed while it is still locked, so nobody can take a lock on it that another start would miss.
 void ReleaseLock() {
     if (s_lockFd >= 0) {
+        if (!s_lockPath.empty())
+            unlink(s_lockPath.c_str());
         flock(s_lockFd, LOCK_UN);
         close(s_lockFd);
         s_lockFd = -1;

@@ -6,7 +6,7 @@ pkgs=(cmake ninja-build g++ clang pkg-config libclang-rt-14-dev
       libfreetype-dev fonts-dejavu-core
       libgtest-dev libgmock-dev libbenchmark-dev libpixman-1-dev xvfb xauth
       xdotool imagemagick libgtk-3-dev libcurl4-openssl-dev libkissfft-dev
-      nftables vde2 iproute2 python3)
+      nftables vde2 iproute2 python3 strace)
 missing=()
 for p in "${pkgs[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed' || missing+=("$p")

@@ -170,12 +170,17 @@ void SoundManager::SetAllPaused(bool paused) {
 void SoundManager::PauseAll() { SetAllPaused(true); }
 void SoundManager::ResumeAll() { SetAllPaused(false); }
 
+// Volumes are percentages; anything else (a damaged settings file) is held to 0..100 before it is scaled.
+static int32_t ClampVolume(int32_t volume) { return volume < 0 ? 0 : volume > 100 ? 100 : volume; }
+
 void SoundManager::SetEffectsVolume(int32_t volume) {
+    volume = ClampVolume(volume);
     GuardedSoundCall(0, [&] { return host::FSOUND_SetSFXMasterVolume(volume * 255 / 100); });
     m_effectsVolume = volume;
 }
 
 void SoundManager::SetMusicVolume(int32_t volume) {
+    volume = ClampVolume(volume);
     if (m_stream)
         m_stream->SetVolume(volume);
     ForEachRecord(m_music, [volume](SoundRecord& record) { record.SetVolume(volume); });

@@ -57,7 +57,8 @@ host::HRESULT Game::DrawFrame() {
 
   if (m_quit) {
     RequestQuit();
-    printf("DrawFrame resolution %s\n", m_resolution.c_str());
+    // A debugging line: it goes to the log, never to the player's terminal.
+    LogPrintf("DrawFrame resolution %s\n", m_resolution.c_str());
     return host::E_FAIL;
   }
 

@@ -115,6 +115,7 @@ public:
 
   // --- start-up and shutdown (game/app/Startup.cpp)
   bool LoadGameData();
+  bool SetAsideUnreadSettings(const char* path);   // false: a file is there that must not be written over
   bool CheckFreeMemory();
   bool CheckFreeMemoryAmount(double megabytes);  // the question itself, for a given amount
   void Shutdown();
@@ -624,7 +625,9 @@ public:
   uint8_t m_drawingOff = 0;
   uint8_t m_fullRedraw = 0;
   uint8_t m_logging = 1;
-  uint8_t m_settingsRead = 0;                  // "settings.dat" was read or defaulted; only then is it written
+  uint8_t m_settingsRead = 0;                  // "settings.dat" was read or defaulted over no file, a damaged one
+                                               // set aside; only then is it written
+  uint8_t m_settingsDamaged = 0;               // the file read was damaged: it becomes "settings.dat.bad" at the save
   uint8_t m_screenAttached = 0;                // g_screen views the back buffer
 
   // Device and layout.

@@ -6,6 +6,7 @@
 #include "game/app/Game.h"
 #include "game/app/HighScoreTable.h"
 #include "game/world/WeaponDef.h"
+#include "host/HostFiles.h"
 
 namespace {
 
@@ -20,6 +21,67 @@ void ClampInt(int32_t& value, int32_t low, int32_t high) {
 void ClampFloat(float& value, float low, float high) {
   if (!(value >= low)) value = low;   // NaN too
   if (value > high) value = high;
+}
+
+// A value that is no number at all falls back to its default instead of the lower end.
+void ClampFinite(float& value, float low, float high, float fallback) {
+  if (value != value) value = fallback;
+  ClampFloat(value, low, high);
+}
+
+// The statistics only ever go up by one; a billion leaves them room to do that for as long as anyone plays.
+const int32_t kCounterLimit = 999999999;
+const float kLongestTime = 100000.0f;   // game-time units: far beyond any turn or countdown a menu offers
+
+// Values that later code counts with, multiplies or steps are held to the ranges their menus offer (or, for the
+// statistics, to a range they cannot run out of), whatever a damaged or edited file holds.
+void ClampReadSettings(Game& g) {
+  // Menu lists: their values index the value names.
+  ClampInt(g.m_detail, 0, 3);
+  ClampInt(g.m_difficulty, 1, 10);
+  ClampInt(g.m_screenMode, ScreenLandscape1, ScreenInverted);
+  ClampInt(g.m_playerSize, 0, 2);
+  ClampInt(g.m_explosionSize, 0, 3);
+  ClampInt(g.m_playbackRate, 0, 5);
+  ClampInt(g.m_gameType, 0, 1);
+  ClampInt(g.m_landSize, 0, 4);
+  ClampInt(g.m_landType, 0, 5);
+  ClampInt(g.m_kickback, 0, 3);
+  ClampInt(g.m_windStrength, 0, 3);
+  ClampInt(g.m_windChange, 0, 3);
+  ClampInt(g.m_demoMode, 0, 2);
+  ClampInt(g.m_buyTime, 0, 3);
+  // Counts of players, tanks, rounds and battles, chances and volumes.
+  ClampInt(g.m_humans, 0, g.m_maxHumans);
+  ClampInt(g.m_computers, 0, g.m_maxComputers);
+  ClampInt(g.m_tanksPerTeam, 1, 5);
+  ClampInt(g.m_rounds, 1, 10);
+  ClampInt(g.m_battles, 1, 3);
+  ClampInt(g.m_crates, 0, 100);
+  ClampInt(g.m_soundVolume, 0, 100);
+  ClampInt(g.m_musicVolume, 0, 100);
+  ClampInt(g.m_minPlayers, 0, 16);
+  ClampInt(g.m_maxPlayers, 0, 16);
+  ClampInt(g.m_maxMissedTurns, 1, 1000);
+  if (g.m_port < 1 || g.m_port > 65535) g.m_port = 24400;
+  // The statistics.
+  ClampInt(g.m_battlesPlayed, 0, kCounterLimit);
+  ClampInt(g.m_shotsFired, 0, kCounterLimit);
+  ClampInt(g.m_launchCount, 0, kCounterLimit);
+  ClampInt(g.m_gamesWon, 0, kCounterLimit);
+  ClampInt(g.m_gamesLost, 0, kCounterLimit);
+  // The economy: credits are multiplied by tank counts and damage and turned into whole numbers.
+  ClampFinite(g.m_creditDamage, 0.0f, 100.0f, 1.0f);
+  ClampFinite(g.m_creditKill, 0.0f, 10000.0f, 500.0f);
+  ClampFinite(g.m_creditTurn, 0.0f, 10000.0f, 0.0f);
+  ClampFinite(g.m_creditRound, 0.0f, 10000.0f, 1000.0f);
+  ClampFinite(g.m_creditStart, 0.0f, 10000.0f, 3000.0f);
+  ClampFinite(g.m_sellBackRate, 0.0f, 100.0f, 50.0f);
+  // Times and the frame-rate cap.
+  ClampFinite(g.m_netRate, 0.0f, 1000.0f, 0.0f);
+  ClampFinite(g.m_startDelay, 0.0f, kLongestTime, 3.0f);
+  ClampFinite(g.m_shotTime, 0.0f, kLongestTime, 200.0f);
+  ClampFinite(g.m_statTime, 0.0f, kLongestTime, 100.0f);
 }
 
 // The fields in their stored order. Once one transfer fails the rest are skipped and the record fails.
@@ -180,13 +242,7 @@ int TransferSettings(Game& g, Stream& stream) {
 
   if (reading) {
     g.BuildEnabledWeaponList(g.m_weapons, &g.m_enabledWeapons);
-    // Values that index tables are held to their menu ranges.
-    ClampInt(g.m_detail, 0, 3);
-    ClampInt(g.m_difficulty, 1, 10);
-    ClampInt(g.m_screenMode, ScreenLandscape1, ScreenInverted);
-    ClampInt(g.m_playerSize, 0, 2);
-    ClampInt(g.m_explosionSize, 0, 3);
-    ClampInt(g.m_playbackRate, 0, 5);
+    ClampReadSettings(g);
   }
   float hitpoints = (float)g.m_hitpoints;
   ClampFloat(hitpoints, 100.0f, 10000.0f);
@@ -232,6 +288,16 @@ int Game::Serialize(Stream& stream) {
 void Game::SaveSettings() {
   String path;
   ProgramFilePath(path, "settings.dat");
+  if (m_settingsDamaged) {
+    // The damaged file the start-up found moves aside first; where it cannot, it is not written over either.
+    String aside(path);
+    aside += ".bad";
+    if (host::FileExists(path.c_str()) && !host::RenameFile(path.c_str(), aside.c_str())) {
+      LogPrintf("Error setting the damaged settings file aside; settings not saved.\n");
+      return;
+    }
+    m_settingsDamaged = 0;
+  }
   int result = SaveFile(path.c_str(), true);
   if (result < 1)
     LogPrintf("Error %d saving settings.\n", result);

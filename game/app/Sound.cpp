@@ -1,5 +1,7 @@
 // The game's sound services: effects from "sound\" in the data file with a repeat guard, music from "music\"
 // beside the program, and the battle world's sound hooks.
+#include <cstdio>
+
 #include "game/app/Game.h"
 #include "engine/platform/DataFiles.h"
 #include "engine/platform/HighResTimer.h"
@@ -72,6 +74,12 @@ void Game::RestartSound() {
   if (!g_soundManager.IsInitialised()) {
     if (host::Failed(g_soundManager.Init(true, rate, m_stereo != 0))) {
       g_log.Printf("Sound init failed.  Freq %d  Stereo %d\n", rate, m_stereo);
+      // The player hears nothing, so the terminal says why, once however often the sound restarts.
+      static bool s_silenceReported = false;
+      if (!s_silenceReported) {
+        s_silenceReported = true;
+        fprintf(stderr, "Kabolter: no sound device could be opened; the game plays without sound.\n");
+      }
       return;
     }
   }

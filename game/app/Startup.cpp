@@ -4,7 +4,9 @@
 #include <enet/enet.h>
 #include <strings.h>
 
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
 
 #include "engine/core/Random.h"
 #include "engine/platform/DataFiles.h"
@@ -70,12 +72,16 @@ host::HRESULT Game::PreCreateWindow() {
   ProgramFilePath(logPath, "log.txt");
   g_log.SetPath(logPath.c_str());
   DeleteNamedFile(logPath.c_str());
-  // A folder that cannot be written keeps nothing of this run (log, settings, screenshots): say so once, then play.
-  if (FILE* probe = host::OpenFile(logPath.c_str(), "ab")) {
-    fclose(probe);
-  } else {
+  // A folder that cannot be written keeps nothing of this run (log, settings, screenshots); a log that cannot be
+  // opened in a folder that can (log.txt is a folder, say) costs only the log. Say which, once, then play.
+  if (!host::CanCreateFiles(host::ProgramFolder())) {
     fprintf(stderr, "Kabolter: the program folder %s cannot be written; the log, settings and screenshots of this "
                     "run will not be kept.\n", host::ProgramFolder());
+  } else if (FILE* probe = host::OpenFile(logPath.c_str(), "ab")) {
+    fclose(probe);
+  } else {
+    fprintf(stderr, "Kabolter: %s cannot be written (%s); this run keeps no log.\n", logPath.c_str(),
+            strerror(host::LastFileError()));
   }
   g_log.SetBuffering(true);
   LogPrintf("%s v%s\n\n", kGameName, kGameVersion);
@@ -165,11 +171,15 @@ bool Game::LoadGameData() {
     return false;
   }
 
-  String settingsPath;
+  String settingsPath, controlsPath;
   ProgramFilePath(settingsPath, "settings.dat");
+  ProgramFilePath(controlsPath, "controls.dat");
+  host::RemoveStaleTemporaryFiles(settingsPath.c_str());
+  host::RemoveStaleTemporaryFiles(controlsPath.c_str());
   int bytes = LoadFile(settingsPath.c_str());
   m_settingsRead = 1;
   if (bytes < 1) {
+    if (!SetAsideUnreadSettings(settingsPath.c_str())) m_settingsRead = 0;
     if (m_logging) LogPrintf("Using default settings.\n");
     ApplyDeviceDefaults();
   } else {
@@ -183,6 +193,38 @@ bool Game::LoadGameData() {
 
   UpdateExplosionScale();
   UpdateShotScales();
+  return true;
+}
+
+// ---------------------------------------------------------------------------------------------------------------
+// Game::SetAsideUnreadSettings: "settings.dat" gave no record. Whatever the player had stays theirs: a file that
+// is there but cannot be read (no permission, a folder, a read error) is left as it is and not written over at
+// exit; one that was read but holds no record of ours is moved beside the new one as "settings.dat.bad" when the
+// new one is saved (a run that ends before that leaves it where it is). Each case is said once, on the terminal
+// and in the log. False when the file must not be written at exit.
+bool Game::SetAsideUnreadSettings(const char* path) {
+  if (!host::FileExists(path)) return true;
+  bool readable = !host::IsDirectory(path);
+  int error = EISDIR;
+  if (readable) {
+    FILE* f = host::OpenFile(path, "rb");
+    char block[4096];
+    while (f && fread(block, 1, sizeof(block), f) == sizeof(block)) {
+    }
+    readable = f && !ferror(f);
+    error = f ? EIO : host::LastFileError();
+    if (f) fclose(f);
+  }
+  if (!readable) {
+    fprintf(stderr, "Kabolter: %s cannot be read (%s); the game starts with its default settings and leaves the "
+                    "file as it is.\n", path, strerror(error));
+    LogPrintf("Settings file cannot be read (%s); it is left as it is.\n", strerror(error));
+    return false;
+  }
+  fprintf(stderr, "Kabolter: %s is damaged; the game starts with its default settings and keeps the damaged file "
+                  "as %s.bad.\n", path, path);
+  LogPrintf("Settings file damaged; it is kept as settings.dat.bad.\n");
+  m_settingsDamaged = 1;
   return true;
 }
 
@@ -221,7 +263,7 @@ host::HRESULT Game::ExitInstance() {
   Shutdown();
   // The world goes while the caches and the log it may still touch exist; the destructor runs after them.
   DeleteWorldObjects();
-  printf("ExitInstance\n");
+  LogPrintf("ExitInstance\n");
   return 0;
 }
 

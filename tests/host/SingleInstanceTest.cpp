@@ -1,5 +1,6 @@
 // The single-instance lock: a second start finds the running window through the lock in the program folder and
-// asks it to come to the front by touching the lock; headless runs bring nothing to the front.
+// asks it to come to the front by touching the lock; headless runs bring nothing to the front. The lock file goes
+// with the window.
 #include <gtest/gtest.h>
 
 #include <fcntl.h>
@@ -15,7 +16,7 @@ namespace {
 
 class SingleInstanceTest : public HeadlessTestHost {};
 
-TEST_F(SingleInstanceTest, TheRunningWindowHoldsTheLockAndReleasesItWhenDestroyed) {
+TEST_F(SingleInstanceTest, TheRunningWindowHoldsTheLockAndRemovesItWhenDestroyed) {
     host::WindowClass wc = {0, &host::DefWindowProc, nullptr, 0, "Game WndCls"};
     ASSERT_TRUE(host::RegisterClass(wc));
     host::HWND w = host::CreateWindow("Game WndCls", "Game", 0, 0, 1, 1, nullptr, nullptr);
@@ -36,6 +37,9 @@ TEST_F(SingleInstanceTest, TheRunningWindowHoldsTheLockAndReleasesItWhenDestroye
     host::DestroyWindow(w);
     EXPECT_EQ(flock(fd, LOCK_SH | LOCK_NB), 0);
     close(fd);
+    struct stat st;
+    EXPECT_NE(stat(lock.c_str(), &st), 0) << "the lock file stays in the program folder after the window went";
+    EXPECT_EQ(host::FindWindow("Game WndCls", "Game"), nullptr);
 }
 
 TEST_F(SingleInstanceTest, ASecondHeadlessStartBringsNothingToTheFront) {

@@ -82,6 +82,38 @@ expect_in_file() {
     if ! grep -qF -- "$2" "$1" 2>/dev/null; then fail "$1 lacks \"$2\""; fi
 }
 
+# as_player: fills AS_PLAYER with the command prefix that runs the program as an ordinary user, so that file
+# permissions apply (the superuser reads and writes past them): as root the unprivileged user "nobody", who then
+# owns the program folder; otherwise nothing. Returns 77 (skip) when no such user can run the program.
+AS_PLAYER=()
+as_player() {
+    AS_PLAYER=()
+    if [ "$(id -u)" -ne 0 ]; then return 0; fi
+    if ! command -v setpriv >/dev/null || ! id nobody >/dev/null 2>&1; then
+        echo "SKIP: no unprivileged user to run as"
+        return 77
+    fi
+    AS_PLAYER=(setpriv --reuid=nobody --regid="$(id -gn nobody)" --clear-groups)
+    chmod a+rx "$WORK"
+    chown -R nobody "$HOME_DIR"
+    if ! "${AS_PLAYER[@]}" test -x "$KABOLTER"; then
+        echo "SKIP: $KABOLTER cannot be run as nobody"
+        return 77
+    fi
+}
+
+# run_game_as_player SCRIPT_TEXT [SECONDS]: run_game as the user that as_player chose.
+run_game_as_player() {
+    local script seconds
+    script=$(write_script script.txt "$1")
+    chmod a+r "$script"
+    seconds=${2:-20}
+    "${AS_PLAYER[@]}" env KABOLTER_HOST=headless KABOLTER_HOME="$HOME_DIR" KABOLTER_SCRIPT="$script" \
+        SDL_AUDIODRIVER=dummy timeout "$seconds" "$KABOLTER" > "$OUT" 2>&1
+    STATUS=$?
+    if [ "$STATUS" -eq 124 ]; then fail "the program did not end within $seconds s"; fi
+}
+
 # shellcheck source=/dev/null
 source "$JOURNEY"
 journey

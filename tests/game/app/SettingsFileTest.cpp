@@ -1,11 +1,12 @@
-// "settings.dat": every field survives a round trip at its place, only version 34 is read, table indices and the
-// three scales are clamped, a short or damaged record leaves the settings as they were, and the file is kept
+// "settings.dat": every field survives a round trip at its place, only version 34 is read, table indices, the
+// three scales and every value later code multiplies or steps are clamped, a short or damaged record leaves the settings as they were, and the file is kept
 // readable by its owner alone.
 #include <gtest/gtest.h>
 
 #include <sys/stat.h>
 
 #include <cstring>
+#include <limits>
 #include <memory>
 #include <vector>
 
@@ -69,17 +70,23 @@ protected:
   }
   // Every stored field away from its default (the table indices within their ranges).
   static void ChangeEveryField(Game& g) {
-    int32_t Game::*ints[] = {
-        &Game::m_highContrast, &Game::m_tankPreset,  &Game::m_humans,        &Game::m_computers,
-        &Game::m_tanksPerTeam, &Game::m_gameType,    &Game::m_landSize,      &Game::m_landType,
-        &Game::m_rounds,       &Game::m_battles,     &Game::m_kickback,      &Game::m_windStrength,
-        &Game::m_windChange,   &Game::m_reserved1,   &Game::m_demoMode,      &Game::m_battlesPlayed,
-        &Game::m_shotsFired,   &Game::m_launchCount, &Game::m_soundVolume,   &Game::m_musicVolume,
-        &Game::m_buyTime,      &Game::m_reserved2,   &Game::m_crates,        &Game::m_gamesWon,
-        &Game::m_gamesLost,    &Game::m_reserved5,   &Game::m_minPlayers,    &Game::m_maxPlayers,
-        &Game::m_reserved6,    &Game::m_maxMissedTurns, &Game::m_port};
-    int32_t n = 1000;
-    for (auto field : ints) g.*field = n++;
+    // Each within the range a reader holds it to, and none at its default.
+    const struct {
+      int32_t Game::*field;
+      int32_t value;
+    } ints[] = {
+        {&Game::m_highContrast, 1001}, {&Game::m_tankPreset, 1002},   {&Game::m_humans, 3},
+        {&Game::m_computers, 4},       {&Game::m_tanksPerTeam, 5},    {&Game::m_gameType, 0},
+        {&Game::m_landSize, 4},        {&Game::m_landType, 1},        {&Game::m_rounds, 7},
+        {&Game::m_battles, 3},         {&Game::m_kickback, 1},        {&Game::m_windStrength, 2},
+        {&Game::m_windChange, 1},      {&Game::m_reserved1, 1013},    {&Game::m_demoMode, 2},
+        {&Game::m_battlesPlayed, 1015}, {&Game::m_shotsFired, 1016},  {&Game::m_launchCount, 1017},
+        {&Game::m_soundVolume, 40},    {&Game::m_musicVolume, 60},    {&Game::m_buyTime, 1},
+        {&Game::m_reserved2, 1021},    {&Game::m_crates, 70},         {&Game::m_gamesWon, 1023},
+        {&Game::m_gamesLost, 1024},    {&Game::m_reserved5, 1025},    {&Game::m_minPlayers, 5},
+        {&Game::m_maxPlayers, 12},     {&Game::m_reserved6, 1028},    {&Game::m_maxMissedTurns, 9},
+        {&Game::m_port, 1030}};
+    for (const auto& i : ints) g.*i.field = i.value;
     uint8_t Game::*bytes[] = {
         &Game::m_trailsOn,      &Game::m_flaresOn,       &Game::m_explosionWaves, &Game::m_craterDebris,
         &Game::m_craterCrackle, &Game::m_textStatic,     &Game::m_metricsSet,     &Game::m_autoScroll,
@@ -159,6 +166,7 @@ TEST_F(SettingsFile, OnlyVersion34IsRead) {
 }
 
 TEST_F(SettingsFile, ReadingClampsTableIndicesAndScales) {
+  const int32_t kMax = 2147483647, kMin = -2147483647 - 1;
   struct Case {
     int32_t Game::*field;
     int32_t stored;
@@ -167,7 +175,16 @@ TEST_F(SettingsFile, ReadingClampsTableIndicesAndScales) {
       {&Game::m_detail, 9, 3},          {&Game::m_detail, -1, 0},       {&Game::m_difficulty, 0, 1},
       {&Game::m_difficulty, 11, 10},    {&Game::m_screenMode, -5, 0},   {&Game::m_screenMode, 4, 3},
       {&Game::m_playerSize, 3, 2},      {&Game::m_explosionSize, 4, 3}, {&Game::m_explosionSize, -2, 0},
-      {&Game::m_playbackRate, 99, 5},   {&Game::m_playbackRate, -1, 0}, {&Game::m_rounds, -7, -7},
+      {&Game::m_playbackRate, 99, 5},   {&Game::m_playbackRate, -1, 0}, {&Game::m_rounds, -7, 1},
+      // Values later code multiplies, counts with or steps up: volumes scale to the mixer's 0..255, the
+      // statistics go up by one, players and tanks are made by the count.
+      {&Game::m_soundVolume, 10000000, 100}, {&Game::m_musicVolume, kMin, 0},
+      {&Game::m_launchCount, kMax, 999999999}, {&Game::m_battlesPlayed, kMax, 999999999},
+      {&Game::m_shotsFired, -5, 0},     {&Game::m_gamesWon, kMax, 999999999}, {&Game::m_gamesLost, kMin, 0},
+      {&Game::m_humans, kMax, 8},       {&Game::m_computers, -1, 0},    {&Game::m_tanksPerTeam, kMax, 5},
+      {&Game::m_rounds, kMax, 10},      {&Game::m_battles, 0, 1},       {&Game::m_crates, kMax, 100},
+      {&Game::m_landType, 6, 5},        {&Game::m_landSize, kMin, 0},   {&Game::m_windStrength, 4, 3},
+      {&Game::m_maxMissedTurns, 0, 1},  {&Game::m_port, 70000, 24400},  {&Game::m_port, 24401, 24401},
   };
   for (const Case& c : cases) {
     std::unique_ptr<Game> a = MakeGame(0, 0);
@@ -181,6 +198,28 @@ TEST_F(SettingsFile, ReadingClampsTableIndicesAndScales) {
     EXPECT_EQ(b->m_hitpoints, 100);
     EXPECT_FLOAT_EQ(b->m_powerScale, 10.0f);
     EXPECT_FLOAT_EQ(b->m_speedScale, 10.0f);
+  }
+}
+
+TEST_F(SettingsFile, ReadingHoldsTheEconomyAndTimesToFiniteRanges) {
+  const float kInf = std::numeric_limits<float>::infinity(), kNaN = std::numeric_limits<float>::quiet_NaN();
+  struct Case {
+    float Game::*field;
+    float stored;
+    float expected;
+  } cases[] = {
+      {&Game::m_creditStart, 3.4e38f, 10000.0f}, {&Game::m_creditKill, -kInf, 0.0f},
+      {&Game::m_creditDamage, kNaN, 1.0f},       {&Game::m_sellBackRate, 1e9f, 100.0f},
+      {&Game::m_netRate, kInf, 1000.0f},         {&Game::m_shotTime, kNaN, 200.0f},
+      {&Game::m_statTime, -1.0f, 0.0f},          {&Game::m_startDelay, 2.5f, 2.5f},
+  };
+  for (const Case& c : cases) {
+    std::unique_ptr<Game> a = MakeGame(0, 0);
+    a.get()->*c.field = c.stored;
+    Bytes stored = Record(*a);
+    std::unique_ptr<Game> b = MakeGame(0, 0);
+    ASSERT_EQ(Read(*b, stored), (int)stored.size());
+    EXPECT_EQ(b.get()->*c.field, c.expected) << c.stored;
   }
 }
 
