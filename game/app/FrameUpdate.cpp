@@ -153,6 +153,7 @@ void Game::UpdateFrame() {
   m_frameCount++;
   if (dt < 0.0f || dt > kLongestFrame) dt = 0.0f;
   m_frameTime = dt;
+  m_messages.Advance(dt);
 
   switch (m_state) {
     case StateNone:
@@ -179,18 +180,18 @@ void Game::UpdateFrame() {
   ServiceNetwork();
   switch (m_state) {
     case StateMainMenu: MainMenuScreen(1); break;
-    case StateHighScores: HighScoreScreen(0); break;
-    case StateAbout: AboutScreen(0); break;
-    case StatePlayerSettings: PlayerSettingsScreen(0); break;
-    case StateMunitionsDeployment: MunitionsDeploymentScreen(0); break;
-    case StateDefineWeapons: DefineWeaponsScreen(0); break;
-    case StateDefineLandscapes: DefineLandscapesScreen(0); break;
+    case StateHighScores: HighScoreScreen(false); break;
+    case StateAbout: AboutScreen(dt, false); break;
+    case StatePlayerSettings: PlayerSettingsScreen(false); break;
+    case StateMunitionsDeployment: MunitionsDeploymentScreen(false); break;
+    case StateDefineWeapons: DefineWeaponsScreen(dt, false); break;
+    case StateDefineLandscapes: DefineLandscapesScreen(dt, false); break;
     case StateBattle:
     case StateGameMenu: BattleFrame(); break;
-    case StateServerList: ServerListScreen(0); break;
+    case StateServerList: ServerListScreen(false); break;
     default: break;   // StateTerrain draws nothing; 3, 6 and 18 are not used
   }
-  if (m_controlsOpen) ControlsScreen(0);
+  if (m_controlsOpen) ControlsScreen(false);
   DrawFrameOverlays();
 }
 

@@ -14,6 +14,12 @@
 #include "engine/platform/PropertyList.h"
 #include "engine/platform/Serializable.h"
 #include "engine/gui/ControlMap.h"
+#include "engine/gui/ListBox.h"
+#include "engine/gui/MunitionsPicker.h"
+#include "engine/gui/OnScreenKeyboard.h"
+#include "engine/gui/OptionsMenu.h"
+#include "engine/gui/PopupMessages.h"
+#include "game/app/MessageLog.h"
 
 struct _ENetHost;
 struct _ENetPeer;
@@ -85,6 +91,18 @@ enum InputMode {
 // The "Screen" setting, and the display mode each one asks for.
 enum ScreenSetting { ScreenLandscape1 = 0, ScreenLandscape2 = 1, ScreenPortrait = 2, ScreenInverted = 3 };
 
+// The server-list page's list state: the row hit by the last tap (-1 none), the selection, the page, the top of the
+// first row, the row height, the rows per page and the number of entries.
+struct ServerListState {
+  int32_t hitRow = -1;
+  int32_t selection = 0;
+  int32_t page = 0;
+  int32_t top = 0;
+  int32_t rowHeight = 0;
+  int32_t rowsPerPage = 0;
+  int32_t entries = 0;
+};
+
 class Game : public Serializable, public Application {
 public:
   Game();
@@ -139,6 +157,8 @@ public:
 
   // --- screen metrics and splash (game/app/ScreenMetrics.cpp)
   void SetDisplayMetrics();
+  void LoadNotchBitmaps();
+  void DefaultPlayerName(String& out) const;
   bool LoadSplash();
   void ScaleSplashToWidth(Surface* picture, int width);
   void ScaleSplashToHeight(Surface* picture, int height);
@@ -162,25 +182,91 @@ public:
   void RestartSound();                 // the sound system with the audio settings (game/app/Sound.cpp)
   void ProgramFilePath(String& out, const char* name) const;
 
-  // --- pages drawn by UpdateFrame; each one lands with its screen
+  // --- pages drawn by UpdateFrame. A page in tap mode handles the current stylus event and returns true when the
+  // caller should click; in draw mode it draws.
   void DrawBackdrop();
-  void MainMenuScreen(int mode);
-  void HighScoreScreen(int mode);
-  void AboutScreen(int mode);
-  void PlayerSettingsScreen(int mode);
-  void MunitionsDeploymentScreen(int mode);
+  bool MainMenuScreen(int fullScreen);                 // game/app/MainMenu.cpp
+  bool HighScoreScreen(bool tapMode);                  // game/app/InfoScreens.cpp
+  bool AboutScreen(float dt, bool tapMode);
+  bool DefineWeaponsScreen(float dt, bool tapMode);
+  bool DefineLandscapesScreen(float dt, bool tapMode);
+  bool PlayerSettingsScreen(bool tapMode);             // game/app/PlayerSettings.cpp
+  bool ControlsScreen(bool tapMode);                   // game/app/ControlsScreen.cpp
+  bool MunitionsDeploymentScreen(bool tapMode);
   void LoadingScreen();
-  void LobbyScreen(int mode);
-  void DefineWeaponsScreen(int mode);
-  void DefineLandscapesScreen(int mode);
-  void ServerListScreen(int mode);
-  void ControlsScreen(int mode);
+  bool LobbyScreen(bool tapMode);
+  bool ServerListScreen(bool tapMode);
 
-  // --- input dispatch
+  // --- menu tree and commands (game/app/MenuTree.cpp, game/app/MenuCommands.cpp)
+  void BuildMenuPages();               // pages 0 to 13
+  void BuildQuitPage();                // page 14
+  void OnMenuCommand(OptionsMenu* menu, int32_t code, const String& pageTitle, const String& pageHelp,
+                     OptionItem* item);
+  void ApplyDetailPreset();
+  void ResetTipsWhenIdle();
+  void LeaveMenuPage();                // "Done", "Cancel" and the "Exit" key: the page each page returns to
+  void StartQuickPlay();
+
+  // --- menu screens (game/app/MainMenu.cpp)
+  int DrawScreenTitle(const char* title, bool measureOnly);
+  void DrawTitleTargets();
+  void DrawTitleLogo();
+  void LoadTitleArt();
+  void DarkenRows(int x0, int y0, int x1, int y1, uint8_t alternateAlpha);   // black rows, every other one blended
+  int MenuPageOffset();                // the vertical offset of the page, shared by drawing and taps
+  void StartAttractBattle();
+
+  // --- information screens, player settings and name entry
+  void DrawBattleMedals(int x, int y);
+  void WrapText(const char* text, BitmapFont* font, int width, int height, StringArray* pages);
+  void EditPlayerName(uint32_t code);
+  void SetupKeyboard();
+  bool KeyboardTap();
+  void AssignControl(int32_t key);
+  void ResetControls();                // the default keys, written to "controls.dat"
+  void CloseControlsScreen();
+
+  // --- input dispatch (game/app/InputDispatch.cpp)
   void OnKeyDown(uint32_t key);
   void OnChar(uint32_t ch);
   void OnStylus(int move, int upButton, int downButton, int32_t x, int32_t y);
+  bool OnTap(bool fromStylus);
+  bool MenuTap(int x, int y, int released);
+  bool BattleTap(bool fromStylus);
+  void BattleKeyDown(uint32_t key);
+  bool BattleKeys(uint32_t key);
+  void MenuKeys(uint32_t key);
+  void MenuExitKey();
+  void AboutKeys(uint32_t key);
+  void OnScroll(int steps);
+  void PlayClick();
+  void DepotSelectPrevious();
+  void DepotSelectNext();
+  bool HasCurrentTank() const;
+  void ScrollServerList(int delta);
+  bool KeyIs(uint32_t key, int action) const;   // the key is the one of that action of the control map
+  bool IsDigitKey(uint32_t key) const;          // a phone keypad digit, on devices without a touch screen
   void DedicatedServerKeyHook(host::HWND window, uint32_t message, host::WPARAM wParam);
+
+  // --- receivers of the dispatch on the battle screens and the network pages
+  bool WeaponsDepotScreen(float dt, bool tapMode);
+  void BuyWeapon();
+  void SellWeapon();
+  void OpenDepot();
+  bool HudTap();
+  bool StylusAim(bool tapMode);
+  bool DrawMinimap(bool tapMode);
+  bool DrawScoreboard(bool tapMode, int y, int* outBottom);
+  void TakeScreenshot();
+  void FinishDeployment();
+  bool StartHost();
+  bool JoinSelectedServer();
+  void SendChat(const char* text, uint32_t senderId, _ENetPeer* sourcePeer);
+  void DrawChatBox(int x, int y, int width, int lines);
+
+  // --- console (game/app/Console.cpp)
+  void ConsolePrint(const char* format, ...) __attribute__((format(printf, 2, 3)));
+  void ClearConsoleMessages();
 
   // --- network role (game/net)
   void ServiceNetwork();
@@ -477,9 +563,12 @@ public:
   HighResTimer m_menuTimer;
   HighResTimer m_attractTimer;
   BitmapFont m_fonts[9];                       // font 0 to 8, chosen by the screen width at start-up
-  // ListBox m_weaponSelector, MunitionsPicker m_munitionsPicker and PopupMessages m_helpPopups, m_depotPopups,
-  // m_worldPopups come here with their classes; FloatingNumbers m_floatingNumbers, TrailSystem m_trails and
-  // FlareSystem m_flares live in the battle world block.
+  ListBox m_weaponSelector;                    // the HUD's weapon list
+  MunitionsPicker m_munitionsPicker;
+  PopupMessages m_helpPopups;                  // help tips
+  PopupMessages m_depotPopups;                 // weapons depot tips
+  PopupMessages m_worldPopups;                 // anchored in world coordinates
+  // FloatingNumbers m_floatingNumbers, TrailSystem m_trails and FlareSystem m_flares live in the battle world block.
   PropertyList m_players;                      // the human player roster
   ControlMap m_controls;                       // the actions and their keys; its record is "controls.dat"
   int32_t m_keyRecord[7] = {-1, 0, 0, 0, 0, 0, 0}; // key handling state of the input dispatch
@@ -493,11 +582,15 @@ public:
   HighResTimer m_tapTimer;                     // double taps
   HighResTimer m_holdTimer;                    // held stylus repeats HUD taps
   HighResTimer m_dragTimer;
-  // OptionsMenu m_menu and Weather m_weather come here with their classes.
+  OptionsMenu m_menu;                          // every menu page
+  // Weather m_weather lives in the battle world block.
   GrowArray<_ENetPeer*> m_clientPeers;         // network role
-  // The server list m_serverList and the MessageLog m_messages come with the network.
+  MessageLog m_messages;                       // console, chat and announcement lines
+  // The server list m_serverList comes with the network.
   String m_chatText;                           // the chat line being typed
-  // OnScreenKeyboard m_keyboard and the landscape table m_landscapes come here with their classes.
+  OnScreenKeyboard m_keyboard;
+  HighResTimer m_cursorTimer;                  // the blinking cursor of name entry
+  // The landscape table m_landscapes lives in the battle world block.
   StringArray m_soundNames;                    // repeat guard of sound effects, one timer per name
   GrowArray<HighResTimer> m_soundTimers;
 
@@ -667,6 +760,15 @@ public:
   int32_t m_depotView = 0;
   uint8_t m_depotOpen = 0;
   int32_t m_aboutPage = 0;
+  uint8_t m_aboutFailed = 0;                   // "about.txt" did not load on this visit of the page
+  int32_t m_weaponsPage = 0;                   // the page of Define Weapons, kept for the program's life
+  int32_t m_landscapesPage = 0;                // the page of Define Landscapes
+  float m_titleTime = 0.0f;                    // milliseconds of the title animation
+  Surface* m_titleTarget = nullptr;            // its pictures, from the image cache
+  Surface* m_titleLogo = nullptr;
+  uint8_t m_titleArtTried = 0;
+  float m_attractUserScale = 0.0f;             // the user's Update Scale while a Fast Test battle runs
+  uint8_t m_attractScaleSaved = 0;
   int32_t m_loadStep = 0;
   int32_t m_playerIndex = 0;
   int32_t m_tipStage = 0;
@@ -679,6 +781,7 @@ public:
   uint8_t m_doubleTap = 0;
   float m_hoverTime = 0.0f;
   int32_t m_keyRepeat = 0;
+  uint8_t m_keyRepeatEvent = 0;                // the key being handled is an auto-repeat of a held key
   uint8_t m_keyDown[256] = {};
   int32_t m_dragOwner = 0;                     // 0 none, 1 stylus aiming, 2 minimap, 3 scoreboard
   uint8_t m_chatOpen = 0;
@@ -691,6 +794,7 @@ public:
   int32_t m_bytesReceived = 0;
   int32_t m_bytesSent = 0;
   int32_t m_serverSelection = 0;
+  ServerListState m_serverRows;
   float m_lobbyTime = 0.0f;
   int32_t m_matchMinPlayers = 0;
   int32_t m_matchMaxPlayers = 0;
@@ -698,6 +802,10 @@ public:
 };
 
 extern Game g_game;
+
+// The options menu's one callback: hands every action and value change to Game::OnMenuCommand of the context.
+void MenuCallback(OptionsMenu* menu, void* context, int32_t code, const String& pageTitle, const String& pageHelp,
+                  OptionItem* item);
 
 // Frame statistics shown by the frame-rate overlay.
 struct PresentTimes {

@@ -43,6 +43,12 @@ void Game::SetState(int state) {
       break;
     case StateMainMenu:
       if (!m_networkGame) m_updateScale = m_savedUpdateScale;
+      if (m_attractScaleSaved) {
+        // A Fast Test demo ran at its own speed; the user's Update Scale comes back.
+        m_updateScale = m_attractUserScale;
+        m_savedUpdateScale = m_attractUserScale;
+        m_attractScaleSaved = 0;
+      }
       if (m_networkGame && m_isServer) {
         SendEmptyMessage(kPacketServerQuit);
       } else if (m_networkGame && m_localTank) {
@@ -76,6 +82,7 @@ void Game::SetState(int state) {
       break;
     case StateAbout:
       m_aboutPage = 0;
+      m_aboutFailed = 0;
       ClearFlares();
       LoadBackground(kSteelPanel, true);
       break;

@@ -2,6 +2,8 @@
 // the display mode): g_screen views it, and the layout values follow the screen width.
 #include <cstring>
 
+#include "engine/graphics/RotatedSprite.h"
+#include "engine/platform/PlatformHelpers.h"
 #include "game/app/Game.h"
 
 // ---------------------------------------------------------------------------------------------------------------
@@ -71,7 +73,8 @@ void Game::SetDisplayMetrics() {
     m_hudHeight = 64;
   else
     m_hudHeight = 32;
-  // Smooth sprites are switched off from a width of 480 here, once the sprite drawing exists.
+  // Wide screens draw sprites nearest; the Detail preset "High" sets smoothing again at the next menu command.
+  if (width >= 480) g_smoothSprites = false;
   m_metricsSet = 1;
 }
 
@@ -120,4 +123,35 @@ void Game::ScaleSplashToHeight(Surface* picture, int height) {
   float ratio = (float)picture->Width() / (float)picture->Height();
   int width = (int)((float)height / ratio);
   if (width > 0) picture->Resize(width, height, 0, kColourKey);
+}
+
+// ---------------------------------------------------------------------------------------------------------------
+// Game::LoadNotchBitmaps: the off-screen shot notches and the muzzle flare, doubled on wide screens.
+void Game::LoadNotchBitmaps() {
+  static const char* const kNotches[4] = {"gui\\notch center.bmp", "gui\\notch left.bmp", "gui\\notch right.bmp",
+                                          "gui\\notch center decent.bmp"};
+  for (int i = 0; i < 4; ++i) {
+    m_notchBitmaps[i] = nullptr;
+    AcquireImage(kNotches[i], &m_notchBitmaps[i]);
+  }
+  m_flareBitmap = nullptr;
+  AcquireImage("flares\\04.bmp", &m_flareBitmap);
+  if (!m_hiRes) return;
+  Surface* all[5] = {m_notchBitmaps[0], m_notchBitmaps[1], m_notchBitmaps[2], m_notchBitmaps[3], m_flareBitmap};
+  for (Surface* bitmap : all)
+    if (bitmap && bitmap->Width() > 0) bitmap->Resize(bitmap->Width() * 2, bitmap->Height() * 2, 0, kColourKey);
+}
+
+// ---------------------------------------------------------------------------------------------------------------
+// Game::DefaultPlayerName: the owner's first word ("Player" without an owner); a name that begins with a blank is
+// kept whole.
+void Game::DefaultPlayerName(String& out) const {
+  String owner = GetOwnerName();
+  const char* text = owner.c_str();
+  const char* blank = strchr(text, ' ');
+  if (blank && blank != text)
+    out = String(text, (int)(blank - text));
+  else
+    out = text;
+  if (out.IsEmpty()) out = "Player";
 }

@@ -6,6 +6,7 @@
 
 #include "game/app/Game.h"
 #include "engine/graphics/ImageLoader.h"
+#include "engine/graphics/LoadImage.h"
 #include "engine/platform/PlatformHelpers.h"
 
 namespace {
@@ -14,6 +15,7 @@ const int kErrorTextSize = 1024;
 const size_t kLongestLogFormat = 2000;
 const int kLogLineSize = 2048;
 const uint16_t kBackdropGrey = 0x8410;
+const uint16_t kFrameGrey = 0x8410;
 const int kBitmapOutOfMemory = 8443;
 const int kBackgroundOutOfMemory = 8500;
 const char kOutOfMemory[] = "Out of memory.\r\nError code 0x%05d.";
@@ -69,6 +71,22 @@ void Game::DrawBackdrop() {
 }
 
 // ---------------------------------------------------------------------------------------------------------------
+// Game::ShowStatusBox: a framed line in the middle of the screen; presented at once when a long step follows.
+void Game::ShowStatusBox(const char* text, bool presentNow) {
+  if (m_drawingOff || !text) return;
+  BitmapFont& font = m_fonts[2];
+  const int h = font.LineHeight();
+  const int w = font.TextWidth(text);
+  const int cx = g_screen.Width() / 2;
+  const int cy = g_screen.Height() / 2;
+  g_screen.FillRect(cx - w / 2 - h, cy - h / 2, cx + w / 2 + h, cy + h / 2 + h, 0, 255);
+  g_screen.FrameRect(cx - w / 2 - h, cy - h / 2, cx + w / 2 + h, cy + h / 2 + h, kFrameGrey, 255);
+  font.DrawWrappedText(&g_screen, cx, cy, g_screen.Width() - 20, g_screen.Height(), TextCentre, text, nullptr, nullptr,
+                       -1);
+  if (presentNow) Present();
+}
+
+// ---------------------------------------------------------------------------------------------------------------
 // Game::AcquireImage: a picture from the image cache, with a report naming the file when it cannot be had.
 bool Game::AcquireImage(const char* name, Surface** out) {
   if (!name) return false;
@@ -107,4 +125,31 @@ bool Game::LoadBackground(const char* name, bool scale) {
     return false;
   }
   return true;
+}
+
+// ---------------------------------------------------------------------------------------------------------------
+// Game::LoadLandscapeThumbnails: the first three landscapes' backgrounds, a sixth of the screen high; the first one
+// that cannot be had stops the loop.
+void Game::LoadLandscapeThumbnails() {
+  const int q = m_screenHeight / 6;
+  for (int i = 0; i < m_landscapes.Count() && i < 3; ++i) {
+    LandscapeEntry& entry = m_landscapes[i];
+    char name[32];
+    snprintf(name, sizeof(name), "bg\\%02d.jpg", entry.background);
+    Surface* thumbnail = entry.thumbnail ? entry.thumbnail : new Surface;
+    if (LoadImage(name, thumbnail, m_dataPath.c_str()) < 0 || q <= 0 ||
+        !thumbnail->Resize(q, q * 3 / 4, 0, kColourKey)) {
+      delete thumbnail;
+      entry.thumbnail = nullptr;
+      break;
+    }
+    entry.thumbnail = thumbnail;
+  }
+}
+
+void Game::FreeLandscapeThumbnails() {
+  for (LandscapeEntry& entry : m_landscapes) {
+    delete entry.thumbnail;
+    entry.thumbnail = nullptr;
+  }
 }

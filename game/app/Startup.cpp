@@ -275,6 +275,11 @@ host::HRESULT Game::OnShutdown() {
 // ---------------------------------------------------------------------------------------------------------------
 // Game::Shutdown: saves the settings (only once they were read or defaulted) and lets go of the display.
 void Game::Shutdown() {
+  if (m_attractScaleSaved) {
+    // Quitting during a Fast Test demo stores the user's Update Scale, not the demo's.
+    m_updateScale = m_attractUserScale;
+    m_attractScaleSaved = 0;
+  }
   if (m_settingsRead) SaveSettings();
   if (m_screenAttached) {
     g_screen.Detach();

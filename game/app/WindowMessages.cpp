@@ -5,6 +5,7 @@
 
 namespace {
 const uint32_t kKeyTableSize = 256;
+const host::LPARAM kPreviousKeyState = 0x40000000;   // the key was already down: an auto-repeat
 }
 
 // ---------------------------------------------------------------------------------------------------------------
@@ -29,9 +30,11 @@ host::LRESULT Game::WndProc(host::HWND window, uint32_t message, host::WPARAM wP
   return Application::WndProc(window, message, wParam, lParam);
 }
 
-host::HRESULT Game::KeyDown(uint32_t key, host::LPARAM) {
+host::HRESULT Game::KeyDown(uint32_t key, host::LPARAM lParam) {
   if (key < kKeyTableSize) m_keyDown[key] = 1;
+  m_keyRepeatEvent = (lParam & kPreviousKeyState) ? 1 : 0;
   OnKeyDown(key);
+  m_keyRepeatEvent = 0;
   m_restTime = 0.0f;
   return 0;
 }

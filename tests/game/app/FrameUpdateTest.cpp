@@ -192,6 +192,17 @@ TEST_F(FrameUpdate, HeldLogLinesReachTheFileOnceASecond) {
 }
 
 TEST_F(FrameUpdate, GameInitRunsOnceOnTheSecondFrame) {
+  const std::string pak = std::string(KABOLTER_BIN_DIR) + "/data.pak";
+  FILE* f = fopen(pak.c_str(), "rb");
+  if (!f) GTEST_SKIP() << "no data.pak in " << KABOLTER_BIN_DIR;
+  fclose(f);
+  SetPakSourceEnabled(true);
+  game->m_dataPath = pak.c_str();
+  std::vector<uint16_t> buffer(240 * 320, 0);
+  game->Params().logicalWidth = 240;
+  game->Params().logicalHeight = 320;
+  game->Params().backBuffer = buffer.data();
+  game->OnFrameBufferReady();
   game->m_state = StateNone;
   EXPECT_EQ(game->DrawFrame(), host::S_OK);
   EXPECT_EQ(game->m_initPending, 1);
@@ -201,6 +212,7 @@ TEST_F(FrameUpdate, GameInitRunsOnceOnTheSecondFrame) {
   EXPECT_EQ(game->m_state, StateMainMenu);   // GameInit ends in StateReady, whose page enters the main menu
   EXPECT_EQ(game->DrawFrame(), host::S_OK);
   EXPECT_EQ(game->m_launchCount, 1);
+  game->Shutdown();
 }
 
 TEST_F(FrameUpdate, QuitAndExit) {

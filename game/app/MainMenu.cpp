@@ -1,0 +1,166 @@
+// The menu screens: the options menu full screen in the main menu and over the paused battle in the game menu, the
+// title animation of the main page, the attract mode that starts a demo battle when the main menu is left alone,
+// and the backdrop and title-bar helpers of every full-screen page.
+#include "engine/graphics/ImageLoader.h"
+#include "game/app/Game.h"
+#include "game/app/MenuPages.h"
+
+namespace {
+
+const float kAttractNormalSeconds = 30.0f;
+const float kAttractFastSeconds = 4.0f;
+const float kFastTestUpdateScale = 100.0f;
+const int kDemoNormal = 1;
+const int kDemoFastTest = 2;
+const uint16_t kGrey = 0x8410;
+
+} // namespace
+
+// ---------------------------------------------------------------------------------------------------------------
+// CopyOffsetRect, OffsetRect: rectangles as left, top, right, bottom.
+void CopyOffsetRect(int32_t* dst, const int32_t* src, int32_t dx, int32_t dy) {
+  dst[0] = src[0] + dx;
+  dst[1] = src[1] + dy;
+  dst[2] = src[2] + dx;
+  dst[3] = src[3] + dy;
+}
+
+void OffsetRect(int32_t* rect, const int32_t* point) {
+  rect[0] += point[0];
+  rect[1] += point[1];
+  rect[2] += point[0];
+  rect[3] += point[1];
+}
+
+// ---------------------------------------------------------------------------------------------------------------
+// Game::DarkenRows: black rows over a rectangle, every even row opaque and every odd one at the given alpha.
+void Game::DarkenRows(int x0, int y0, int x1, int y1, uint8_t alternateAlpha) {
+  for (int y = y0; y < y1; ++y) g_screen.HLine(y, x0, x1 - 1, 0, ((y - y0) & 1) ? alternateAlpha : 255);
+}
+
+// ---------------------------------------------------------------------------------------------------------------
+// Game::DrawScreenTitle: the title bar of a full-screen page; its height either way.
+int Game::DrawScreenTitle(const char* title, bool measureOnly) {
+  BitmapFont& font = m_fonts[0];
+  const int height = font.LineHeight() + 12;
+  if (measureOnly) return height;
+  DarkenRows(0, 4, g_screen.Width(), height, 128);
+  if (title) font.DrawText(&g_screen, g_screen.Width() / 2, 8, TextCentre, title);
+  return height;
+}
+
+// ---------------------------------------------------------------------------------------------------------------
+// Game::MenuPageOffset: the page sits a tenth of the screen higher; "Play" moves up a line on short screens and
+// the main page down a line on upright ones.
+int Game::MenuPageOffset() {
+  int offset = -(m_screenHeight / 10);
+  const int line = m_fonts[0].LineHeight();
+  const int page = m_menu.CurrentPage();
+  if (page == PagePlay && m_screenHeight <= 240) offset -= line;
+  if (page == PageMain && m_screenMode > ScreenLandscape2) offset += line;
+  return offset;
+}
+
+// ---------------------------------------------------------------------------------------------------------------
+// Game::StartAttractBattle: a demo battle of computers. Fast Test runs it at Update Scale 100; the user's value is
+// kept aside and comes back with the main menu (and is what the settings file stores meanwhile).
+void Game::StartAttractBattle() {
+  m_attractBattle = 1;
+  m_loadStep = 0;
+  if (m_demoMode == kDemoFastTest) {
+    if (!m_attractScaleSaved) m_attractUserScale = m_updateScale;
+    m_attractScaleSaved = 1;
+    m_updateScale = kFastTestUpdateScale;
+  }
+  m_turnTimer = 0.0f;
+  SetState(StateLoading);
+  ClearConsoleMessages();
+}
+
+// ---------------------------------------------------------------------------------------------------------------
+// Game::MainMenuScreen: draws the menu page; full screen in the main menu, over the battle in the game menu.
+bool Game::MainMenuScreen(int fullScreen) {
+  const int W = g_screen.Width();
+  const int H = g_screen.Height();
+  const int L1 = m_fonts[1].LineHeight();
+  int descY;
+  if (m_state == StateGameMenu) {
+    g_screen.FillRect(0, H - m_hudHeight, W, H, 0, 255);
+    descY = m_hudHeight == 120 ? H - 2 * L1 : H - m_hudHeight;
+  } else {
+    descY = (W == 320 || W == 640) ? H - L1 - 2 : H - 2 * (L1 + 1);
+  }
+
+  const int page = m_menu.CurrentPage();
+  if (fullScreen) {
+    if (page == PageMain) {
+      const float seconds = m_attractTimer.ElapsedSeconds();
+      if ((m_demoMode == kDemoNormal && seconds > kAttractNormalSeconds) ||
+          (m_demoMode == kDemoFastTest && seconds > kAttractFastSeconds)) {
+        StartAttractBattle();
+        return false;
+      }
+    }
+    g_screen.Fill(0);
+    DrawBackdrop();
+    if (page == PageMain) {
+      DrawTitleTargets();
+      DrawTitleLogo();
+      m_fonts[1].DrawText(&g_screen, L1 / 2, H - L1, 0, "v3.0");
+    } else {
+      DarkenRows(0, 0, W, H, 200);
+    }
+    if (page == PageHost) {
+      const int m = W >= 480 ? 16 : 8;
+      DrawChatBox(m, m, W - 2 * m, 4);
+    }
+    if (m_showFramerate && g_imageCache.Count() > 0) {
+      // How far the image cache has filled its first 256 places.
+      const int cached = g_imageCache.Count();
+      const int fill = 150 * (cached < 256 ? cached : 256) / 256;
+      g_screen.FrameRect(W / 2 - 75, H - 8, W / 2 + 75, H - 2, 0, 255);
+      g_screen.FillRect(W / 2 - 74, H - 7, W / 2 - 74 + (fill > 148 ? 148 : fill), H - 3, kGrey, 255);
+    }
+  }
+
+  const int offset = MenuPageOffset();
+  if (page == PageQuit) {
+    BitmapFont& font = m_fonts[0];
+    font.DrawText(&g_screen, W / 2, H / 2 - 3 * font.LineHeight() + offset, TextCentre, "Quit this game?");
+  }
+  m_menu.Draw(&g_screen, &m_fonts[0], &m_fonts[2], offset, m_menuOffsetX, 0, descY, 0, m_noTouch != 0);
+  return false;
+}
+
+// ---------------------------------------------------------------------------------------------------------------
+// Game::DrawTitleTargets: two rows of targets sliding in opposite directions at a sixteenth of the screen width
+// per second.
+void Game::DrawTitleTargets() {
+  m_titleTime += m_frameTime * 1000.0f;
+  LoadTitleArt();
+  Surface* target = m_titleTarget;
+  if (!target) return;
+  const int d = target->Width();
+  if (d <= 0) return;
+  const int W = g_screen.Width();
+  const int H = g_screen.Height();
+  const int p = (int)((float)W * m_titleTime * 0.0000625f) % (2 * d) - d;
+  for (int x = p; x < W; x += 2 * d) g_screen.BlitBlend(*target, x, (int)(0.8f * H), 0);
+  for (int x = -p - 2 * d; x < W; x += 2 * d) g_screen.BlitBlend(*target, x, (int)(0.75f * H), 0);
+}
+
+// Game::DrawTitleLogo: the engine's logo added in the bottom right corner.
+void Game::DrawTitleLogo() {
+  LoadTitleArt();
+  Surface* logo = m_titleLogo;
+  if (!logo) return;
+  g_screen.BlitBlend(*logo, g_screen.Width() - logo->Width(), g_screen.Height() - logo->Height(), 0);
+}
+
+// Game::LoadTitleArt: the pictures of the title animation, asked for once (a missing one is reported once).
+void Game::LoadTitleArt() {
+  if (m_titleArtTried) return;
+  m_titleArtTried = 1;
+  AcquireImage("gui\\square target.bmp", &m_titleTarget);
+  AcquireImage("gui\\quarn.bmp", &m_titleLogo);
+}

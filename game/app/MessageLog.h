@@ -1,0 +1,36 @@
+// MessageLog: the console, chat and announcement lines, oldest first, each stamped with the log's clock. It keeps
+// the newest 256 lines; a chat box shows the last few of them.
+#pragma once
+#include <cstdint>
+
+#include "engine/core/GrowArray.h"
+#include "engine/core/String.h"
+
+struct MessageLine {
+  String text;
+  float time;          // the log's clock when the line came
+};
+
+class MessageLog {
+public:
+  static const int kMaxLines = 256;
+
+  MessageLog();
+  ~MessageLog();
+
+  void Add(const char* text);          // a null text adds nothing
+  void Clear();                        // every line gone, the clock back to 0
+  void Advance(float seconds);         // the clock and the time since the last line move on
+  int Count() const { return m_lines.Count(); }
+  const MessageLine* Line(int index) const;   // null out of range
+  float SinceLastLine() const { return m_sinceLast; }
+  float Clock() const { return m_clock; }
+
+private:
+  MessageLog(const MessageLog&) = delete;
+  MessageLog& operator=(const MessageLog&) = delete;
+
+  GrowArray<MessageLine*> m_lines;     // owned
+  float m_clock;
+  float m_sinceLast;
+};
