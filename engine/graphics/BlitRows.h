@@ -13,22 +13,24 @@ struct BlitRectArea {
 };
 
 // Cuts a source rectangle to the source, then to the destination's clip rectangle, in the documented order.
-// 64-bit intermediate values keep extreme arguments from overflowing; false when nothing is visible.
+// 64-bit intermediate values keep extreme arguments from overflowing; false when nothing is visible. mirrored:
+// the rectangle lands left-right turned, so what is cut off one side of the source comes off the other side of
+// the destination.
 inline bool ClipBlit(const Surface& dst, const Surface& src, int sx, int sy, int sw, int sh, int dx, int dy,
-                     BlitRectArea* out) {
+                     BlitRectArea* out, bool mirrored = false) {
   int64_t x = sx, y = sy, w = sw, h = sh, px = dx, py = dy;
   const int64_t W = src.m_width, H = src.m_height;
   if (x >= W || y >= H) return false;
-  if (x < 0) { w += x; px -= x; x = 0; }
+  if (x < 0) { w += x; if (!mirrored) px -= x; x = 0; }
   if (y < 0) { h += y; py -= y; y = 0; }
-  if (x + w > W) w = W - x;
+  if (x + w > W) { if (mirrored) px += x + w - W; w = W - x; }
   if (y + h > H) h = H - y;
   if (px < -w || py < -h) return false;
   const int64_t L = dst.m_clipX0, T = dst.m_clipY0, R = dst.m_clipX1, B = dst.m_clipY1;
   if (px >= R || py >= B) return false;
-  if (px < L) { x += L - px; w -= L - px; px = L; }
+  if (px < L) { if (!mirrored) x += L - px; w -= L - px; px = L; }
   if (py < T) { y += T - py; h -= T - py; py = T; }
-  if (px + w > R) w = R - px;
+  if (px + w > R) { if (mirrored) x += px + w - R; w = R - px; }
   if (py + h > B) h = B - py;
   if (w < 1 || h < 1) return false;
   *out = BlitRectArea{(int)x, (int)y, (int)w, (int)h, (int)px, (int)py};

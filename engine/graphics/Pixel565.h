@@ -41,6 +41,25 @@ inline uint16_t Pack565(int r, int g, int b) {
   return (uint16_t)(((r & 0xF8) << 8) | ((g & 0xFC) << 3) | ((b & 0xFF) >> 3));
 }
 
+// Ordered-dither thresholds by position (x & 3, y & 3), a 4 x 4 Bayer matrix scaled to the bits each channel
+// loses: 3 for red and blue, 2 for green.
+inline constexpr uint8_t kDither5[16] = {0, 4, 1, 5, 6, 2, 7, 3, 1, 5, 0, 4, 7, 3, 6, 2};
+inline constexpr uint8_t kDither6[16] = {0, 2, 0, 2, 3, 1, 3, 1, 0, 2, 0, 2, 3, 1, 3, 1};
+
+// 8-bit channels to 565 with a dither bit: a channel is raised by one step where the bits that truncation drops
+// exceed the position's threshold, so flat gradients turn into patterns instead of bands.
+inline uint16_t DitherTo565(int r, int g, int b, int x, int y) {
+  const int i = ((y & 3) << 2) | (x & 3);
+  r &= 0xFF;
+  g &= 0xFF;
+  b &= 0xFF;
+  int r5 = r >> 3, g6 = g >> 2, b5 = b >> 3;
+  r5 += (r & 7) > kDither5[i] && r5 < 31;
+  g6 += (g & 3) > kDither6[i] && g6 < 63;
+  b5 += (b & 7) > kDither5[i] && b5 < 31;
+  return (uint16_t)((r5 << 11) | (g6 << 5) | b5);
+}
+
 // 5- and 6-bit channels back to 8 bits: floor(v * 255 / 31) and floor(v * 255 / 63).
 inline int Expand5(int v) { return v * 255 / 31; }
 inline int Expand6(int v) { return v * 255 / 63; }
@@ -60,4 +79,14 @@ inline void FillPixels(uint16_t* p, size_t n, uint16_t colour) {
   const uint32_t pair = colour | ((uint32_t)colour << 16);
   wmemset((wchar_t*)p, (wchar_t)pair, n / 2);
   if (n & 1) p[n - 1] = colour;
+}
+
+// Store at alpha 255, blend with alpha >> 2 otherwise: the rule of spans and fills.
+inline void SpanRow(uint16_t* __restrict d, int n, uint16_t colour, uint8_t alpha) {
+  if (alpha == 255) {
+    FillPixels(d, (size_t)n, colour);
+    return;
+  }
+  const int a = AlphaWeight(alpha);
+  for (int i = 0; i < n; ++i) d[i] = Blend565(colour, d[i], a);
 }

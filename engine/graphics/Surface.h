@@ -6,6 +6,10 @@
 // The transparent key of sprites, glyph strips and rotated sprites (magenta).
 const uint16_t kColourKey = 0xF81F;
 
+// The bits with which a source pixel of Surface::BlitMarkedRect is marked as a hole: the lowest bit of red, the
+// lowest and fifth bit of green and the lowest bit of blue, invisible in the picture itself.
+const uint16_t kMarkerBits = 0x0A21;
+
 // How Surface::BlitBlendRect combines a source pixel s with a destination pixel d.
 enum BlendMode {
   BlendAdd = 0,              // saturating d + s
@@ -81,10 +85,13 @@ public:
   void BlitMaskedRect(const Surface& src, const Surface& mask, int sx, int sy, int sw, int sh, int dx, int dy);
   // coverage pixel c: 0 skip, else the colour blended with weight (c & 31) * 2
   void BlitTintedRect(const Surface& src, uint16_t colour, int sx, int sy, int sw, int sh, int dx, int dy);
+  void BlitMasked(const Surface& src, const Surface& mask, int x, int y);
+  void BlitTinted(const Surface& src, uint16_t colour, int x, int y);
   void BlitBlendRect(const Surface& src, int sx, int sy, int sw, int sh, int dx, int dy, int mode);
   void BlitBlend(const Surface& src, int x, int y, int mode);
   // w x h at (dx, dy) from the source repeated, anchored at (sx, sy) of the unclipped rectangle
   void BlitTiled(const Surface& src, int sx, int sy, int w, int h, int dx, int dy);
+  void BlitTiledFast(const Surface& src, int sx, int sy, int w, int h, int dx, int dy);
   // whole source stretched to w x h, nearest neighbour
   void BlitScaledEx(const Surface& src, int x, int y, int w, int h, uint16_t key, uint8_t alpha, uint8_t useKey);
   void BlitScaled(const Surface& src, int x, int y, int w, int h, uint8_t alpha);
@@ -92,6 +99,15 @@ public:
   void AddColour(uint16_t colour);              // saturating add to every pixel of the clip rectangle
   void AddPixel(int x, int y, uint16_t colour);
   void BlitAndOr(const Surface& sprite, const Surface& mask, int x, int y); // d = (d & m) | s
+  // (Surface_BlitSpecial.cpp) the source rectangle turned left-right
+  void BlitMirroredRect(const Surface& src, int sx, int sy, int sw, int sh, int dx, int dy);
+  // a copy that skips the source pixels carrying every marker bit (kMarkerBits)
+  void BlitMarkedRect(const Surface& src, int sx, int sy, int sw, int sh, int dx, int dy);
+  // every pixel whose counterpart in the mask has a 6-bit green below 43 becomes 0; false when sizes differ
+  bool MaskByGreen(const Surface& mask);
+  // the source cut into three by three parts (corners a third of each side) filling the box (x, y, w, h):
+  // corners once, edges and centre repeated; alpha and key as BlitAlphaKeyedRect, the key only with useKey
+  void DrawNinePatch(const Surface& src, int x, int y, int w, int h, uint8_t alpha, uint16_t key, uint8_t useKey);
 
   // --- run-list form (Surface_RunList.cpp): per row, each maximal run of pixels other than a key as length, x, y
   // and (unless shape-only) its pixels; length 0 ends the list. A run-list surface has no plain pixels.
@@ -125,6 +141,19 @@ public:
   void CircleAlpha(int cx, int cy, int r, uint16_t colour, uint8_t alpha);
   void FillCircle(int cx, int cy, int r, uint16_t colour, uint8_t alpha);
   void FillCircleAdd(int cx, int cy, int r, uint16_t colour);    // saturating add over the disc's span table
+  // below alpha 128 every other pixel of the disc at twice the alpha, else FillCircle; surface bounds
+  void FillCircleStippled(int cx, int cy, int r, uint16_t colour, uint8_t alpha);
+  // the disc's pixels alternately from the pattern (repeated, at the same place) and the colour; surface bounds
+  void FillCirclePatterned(int cx, int cy, int r, const Surface& pattern, uint16_t colour, uint8_t alpha);
+  void Ellipse(int cx, int cy, int a, int b, uint16_t colour, uint8_t alpha);          // outline, half-axes a, b
+  void HyperbolaOutline(int cx, int cy, int a, int b, uint16_t colour, uint8_t alpha); // both branches, rows -b..b
+  // count values of x, y pairs joined by Line; closed adds the segment back to the first point
+  void Polyline(const int* points, int count, uint16_t colour, bool closed);
+  // FillRect without the clip rectangle: callers stay inside the surface (its bounds are still held)
+  void FillRectUnclipped(int x0, int y0, int x1, int y1, uint16_t colour, uint8_t alpha);
+  // the colour at a fractional position, shared bilinearly among the four pixels around it
+  void PutPixelSubpixel(float x, float y, uint16_t colour, uint8_t alpha);
+  void InvertPixel(int x, int y);
   void AddLine(int x0, int y0, int x1, int y1, uint16_t colour); // Line through AddPixel
   void SpreadColourAt(int x, int y, uint16_t marker, uint16_t a, uint16_t b);
   void SpreadColour(uint16_t marker, uint16_t a, uint16_t b);
@@ -135,6 +164,8 @@ public:
   // --- rotated sprites (Surface_Transform.cpp): the whole source turned about a pivot that lands on (x, y)
   void DrawTransformed(const Surface& src, int x, int y, float pivotX, float pivotY, float cosA, float sinA,
                        float scale, uint8_t alpha, uint16_t key);
+  // the quadrilateral of four corners (either winding) filled with the sprites' edge scan; alpha as FillRect
+  void FillQuad(int x0, int y0, int x1, int y1, int x2, int y2, int x3, int y3, uint16_t colour, uint8_t alpha);
   // key-aware bilinear; alpha unused; clips to the surface's bounds, not the clip rectangle
   void DrawTransformedSmooth(const Surface& src, int x, int y, float pivotX, float pivotY, float cosA, float sinA,
                              float scale, uint8_t alpha, uint16_t key);

@@ -113,6 +113,14 @@ void Surface::BlitTintedRect(const Surface& src, uint16_t colour, int sx, int sy
                  [colour](uint16_t* d, const uint16_t* s, int n) { TintRow(d, s, n, colour); });
 }
 
+void Surface::BlitMasked(const Surface& src, const Surface& mask, int x, int y) {
+  BlitMaskedRect(src, mask, 0, 0, src.m_width, src.m_height, x, y);
+}
+
+void Surface::BlitTinted(const Surface& src, uint16_t colour, int x, int y) {
+  BlitTintedRect(src, colour, 0, 0, src.m_width, src.m_height, x, y);
+}
+
 void Surface::BlitBlendRect(const Surface& src, int sx, int sy, int sw, int sh, int dx, int dy, int mode) {
   WithBlendRow(mode, [&](auto rowOp) { ForEachBlitRow(*this, src, sx, sy, sw, sh, dx, dy, rowOp); });
 }
@@ -153,6 +161,11 @@ void Surface::BlitTiled(const Surface& src, int sx0, int sy0, int w0, int h0, in
     }
     if (++row == H) row = 0;
   }
+}
+
+// The tiled blit above already copies each row in whole pieces of the source row.
+void Surface::BlitTiledFast(const Surface& src, int sx, int sy, int w, int h, int dx, int dy) {
+  BlitTiled(src, sx, sy, w, h, dx, dy);
 }
 
 void Surface::BlitScaledEx(const Surface& src, int x, int y, int w, int h, uint16_t key, uint8_t alpha,

@@ -2,25 +2,13 @@
 // HLine, VLine and what is built only on them clip to the surface's bounds; the rest to the clip rectangle.
 #include "engine/graphics/Surface.h"
 
+#include <cmath>
 #include <cstring>
 
 #include "engine/core/MathTables.h"
 #include "engine/graphics/Pixel565.h"
 
 namespace {
-
-
-void BlendRow(uint16_t* __restrict d, int n, uint16_t colour, int a) {
-  for (int i = 0; i < n; ++i) d[i] = Blend565(colour, d[i], a);
-}
-
-// Store at alpha 255, blend with alpha >> 2 otherwise: the rule of spans and fills.
-void SpanRow(uint16_t* d, int n, uint16_t colour, uint8_t alpha) {
-  if (alpha == 255)
-    FillPixels(d, (size_t)n, colour);
-  else
-    BlendRow(d, n, colour, AlphaWeight(alpha));
-}
 
 // Steps a line from (x0, y0) towards (x1, y1), the end point excluded, calling plot(x, y) per point.
 template <typename Plot>
@@ -77,6 +65,19 @@ void MidpointCircle(int r, Step step) {
       dSE += 2;
     }
   }
+}
+
+// The rows of a filled disc of radius r, each exactly once: span(y, x0, x1) with x1 exclusive.
+template <typename Span>
+void DiscSpans(int cx, int cy, int r, Span span) {
+  MidpointCircle(r, [&](int x, int y, bool yDecreases) {
+    span(cy - x, cx - y, cx + y + 1);
+    if (x != 0) span(cy + x, cx - y, cx + y + 1);
+    if (yDecreases && x != y) {
+      span(cy - y, cx - x, cx + x + 1);
+      if (y != 0) span(cy + y, cx - x, cx + x + 1);
+    }
+  });
 }
 
 // The eight neighbours in the order every neighbour pass visits them.
@@ -250,13 +251,44 @@ void Surface::CircleAlpha(int cx, int cy, int r, uint16_t colour, uint8_t alpha)
 
 void Surface::FillCircle(int cx, int cy, int r, uint16_t colour, uint8_t alpha) {
   // Each row of the disc is drawn exactly once, so blending never doubles up.
-  MidpointCircle(r, [&](int x, int y, bool yDecreases) {
-    HLine(cy - x, cx - y, cx + y + 1, colour, alpha);
-    if (x != 0) HLine(cy + x, cx - y, cx + y + 1, colour, alpha);
-    if (yDecreases && x != y) {
-      HLine(cy - y, cx - x, cx + x + 1, colour, alpha);
-      if (y != 0) HLine(cy + y, cx - x, cx + x + 1, colour, alpha);
-    }
+  DiscSpans(cx, cy, r, [&](int y, int x0, int x1) { HLine(y, x0, x1, colour, alpha); });
+}
+
+// Cuts a disc row to the surface's bounds, as HLine does; false when nothing of it is left.
+static bool CutSpan(const Surface& s, int y, int* x0, int* x1) {
+  if (y < 0 || y >= s.m_height || *x1 < 0 || *x0 >= s.m_width) return false;
+  if (*x0 < 0) *x0 = 0;
+  if (*x1 > s.m_width) *x1 = s.m_width;
+  return *x1 > *x0;
+}
+
+void Surface::FillCircleStippled(int cx, int cy, int r, uint16_t colour, uint8_t alpha) {
+  if (alpha >= 128) {
+    FillCircle(cx, cy, r, colour, alpha);
+    return;
+  }
+  // Half the pixels at twice the alpha: about the same weight, at half the blending.
+  const int a = AlphaWeight((uint8_t)(alpha * 2));
+  DiscSpans(cx, cy, r, [&](int y, int x0, int x1) {
+    if (!CutSpan(*this, y, &x0, &x1)) return;
+    uint16_t* d = Row(y);
+    for (int x = x0 + ((x0 + y) & 1); x < x1; x += 2) d[x] = Blend565(colour, d[x], a);
+  });
+}
+
+void Surface::FillCirclePatterned(int cx, int cy, int r, const Surface& pattern, uint16_t colour, uint8_t alpha) {
+  if (!pattern.m_pixels || pattern.m_width == 0 || pattern.m_height == 0) {
+    FillCircleStippled(cx, cy, r, colour, alpha < 128 ? alpha : 127);  // nothing to alternate with
+    return;
+  }
+  // Pixels whose x + y is even take the pattern's pixel at the same place (repeated), odd ones the colour.
+  const int a = alpha == 255 ? 64 : AlphaWeight(alpha);
+  const int PW = pattern.m_width, PH = pattern.m_height;
+  DiscSpans(cx, cy, r, [&](int y, int x0, int x1) {
+    if (!CutSpan(*this, y, &x0, &x1)) return;
+    uint16_t* d = Row(y);
+    const uint16_t* p = pattern.Row(y % PH);
+    for (int x = x0; x < x1; ++x) d[x] = Blend565(((x + y) & 1) ? colour : p[x % PW], d[x], a);
   });
 }
 
@@ -349,4 +381,84 @@ void Surface::InvertRect(int x, int y, int width, int height) {
     uint16_t* __restrict p = Row(r) + x0;
     for (int i = 0; i < x1 - x0; ++i) p[i] = (uint16_t)~p[i];
   }
+}
+
+void Surface::Polyline(const int* points, int count, uint16_t colour, bool closed) {
+  // count is the number of values: x, y pairs; an odd last value belongs to no point.
+  if (!points || count < 4) return;
+  const int n = count / 2;
+  for (int i = 0; i + 1 < n; ++i) Line(points[2 * i], points[2 * i + 1], points[2 * i + 2], points[2 * i + 3], colour);
+  if (closed) Line(points[2 * n - 2], points[2 * n - 1], points[0], points[1], colour);
+}
+
+void Surface::FillRectUnclipped(int x0, int y0, int x1, int y1, uint16_t colour, uint8_t alpha) {
+  // Callers keep inside the surface; the bounds are still held so that a slip cannot write outside the pixels.
+  if (x0 < 0) x0 = 0;
+  if (y0 < 0) y0 = 0;
+  if (x1 > m_width) x1 = m_width;
+  if (y1 > m_height) y1 = m_height;
+  for (int y = y0; y < y1 && x1 > x0; ++y) SpanRow(Row(y) + x0, x1 - x0, colour, alpha);
+}
+
+void Surface::PutPixelSubpixel(float x, float y, uint16_t colour, uint8_t alpha) {
+  if (!(x > -2.0f && y > -2.0f && x < 65536.0f && y < 65536.0f)) return;  // NaN or far outside
+  const int ix = (int)std::floor(x), iy = (int)std::floor(y);
+  const int fx = (int)((x - (float)ix) * 256.0f), fy = (int)((y - (float)iy) * 256.0f);
+  // Bilinear shares of the full weight (64 at alpha 255, alpha >> 2 otherwise) for the four pixels around.
+  const int full = alpha == 255 ? 64 : AlphaWeight(alpha);
+  const int share[4] = {(256 - fx) * (256 - fy), fx * (256 - fy), (256 - fx) * fy, fx * fy};
+  for (int i = 0; i < 4; ++i) {
+    const int px = ix + (i & 1), py = iy + (i >> 1);
+    if (px < m_clipX0 || px >= m_clipX1 || py < m_clipY0 || py >= m_clipY1) continue;
+    uint16_t* p = Row(py) + px;
+    *p = Blend565(colour, *p, (full * share[i]) >> 16);
+  }
+}
+
+// One row pair of a centred outline: columns inner..outer from the centre on both sides, on the rows dy above and
+// below the centre (once for the centre row). Inner 0 joins both sides into one segment.
+static void MirroredSegments(Surface& s, int cx, int cy, int dy, int inner, int outer, uint16_t colour,
+                             uint8_t alpha) {
+  for (int side = 0; side < (dy == 0 ? 1 : 2); ++side) {
+    const int y = side ? cy - dy : cy + dy;
+    if (inner <= 0) {
+      s.FillRect(cx - outer, y, cx + outer + 1, y + 1, colour, alpha);
+    } else {
+      s.FillRect(cx - outer, y, cx - inner + 1, y + 1, colour, alpha);
+      s.FillRect(cx + inner, y, cx + outer + 1, y + 1, colour, alpha);
+    }
+  }
+}
+
+void Surface::Ellipse(int cx, int cy, int a, int b, uint16_t colour, uint8_t alpha) {
+  if (a < 0 || b < 0) return;
+  // Half widths a * sqrt(1 - y^2 / b^2); each row reaches in to one past the next row's width, so the outline
+  // stays closed where it runs flat.
+  auto half = [&](int dy) {
+    const float t = b == 0 ? 1.0f : 1.0f - (float)dy * (float)dy / ((float)b * (float)b);
+    return (int)std::lround((float)a * std::sqrt(t > 0.0f ? t : 0.0f));
+  };
+  for (int dy = 0; dy <= b; ++dy) {
+    const int here = half(dy), next = dy < b ? half(dy + 1) : -1;
+    MirroredSegments(*this, cx, cy, dy, next < here ? next + 1 : here, here, colour, alpha);
+  }
+}
+
+void Surface::HyperbolaOutline(int cx, int cy, int a, int b, uint16_t colour, uint8_t alpha) {
+  if (a < 0 || b <= 0) return;
+  // Both branches over the rows -b..b, half widths a * sqrt(1 + y^2 / b^2); each row reaches back to one past
+  // the previous row's width.
+  auto half = [&](int dy) {
+    return (int)std::lround((float)a * std::sqrt(1.0f + (float)dy * (float)dy / ((float)b * (float)b)));
+  };
+  for (int dy = 0; dy <= b; ++dy) {
+    const int here = half(dy), prev = dy > 0 ? half(dy - 1) : here;
+    MirroredSegments(*this, cx, cy, dy, prev < here ? prev + 1 : here, here, colour, alpha);
+  }
+}
+
+void Surface::InvertPixel(int x, int y) {
+  if (x < m_clipX0 || x >= m_clipX1 || y < m_clipY0 || y >= m_clipY1) return;
+  uint16_t* p = Row(y) + x;
+  *p = (uint16_t)~*p;
 }

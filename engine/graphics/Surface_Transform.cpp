@@ -273,3 +273,26 @@ void Surface::DrawTransformedSmooth(const Surface& src, int x, int y, float pivo
     BilinearKeyedSpan(src.m_pixels, src.m_width, src.m_height, d + s.xs, d + s.xe, s.u, s.v, s.du, s.dv, key);
   });
 }
+
+void Surface::FillQuad(int x0, int y0, int x1, int y1, int x2, int y2, int x3, int y3, uint16_t colour,
+                       uint8_t alpha) {
+  if (alpha == 0 || !m_pixels) return;
+  const int xs[4] = {x0, x1, x2, x3}, ys[4] = {y0, y1, y2, y3};
+  // The scan walks its left chain backwards and its right chain forwards: the corners must turn clockwise on the
+  // screen (y down), so the other winding is taken in reverse order.
+  int64_t area = 0;
+  for (int i = 0; i < 4; ++i) area += (int64_t)xs[i] * ys[(i + 1) & 3] - (int64_t)xs[(i + 1) & 3] * ys[i];
+  RasterVertex v[4];
+  for (int i = 0; i < 4; ++i) {
+    const int k = area < 0 ? (4 - i) & 3 : i;
+    v[i].x = (float)xs[k];
+    v[i].y = (float)ys[k];
+    v[i].u = v[i].v = 0.0f;
+    v[i].row = ys[k];
+  }
+  const ScanBounds clip = {m_clipX0, m_clipY0, m_clipX1, m_clipY1};
+  ScanQuad(v, clip, [&](int row, const RasterEdge& l, const RasterEdge& r) {
+    RowSpan s;
+    if (SetUpRow(l, r, clip, &s)) SpanRow(Row(row) + s.xs, s.xe - s.xs, colour, alpha);
+  });
+}

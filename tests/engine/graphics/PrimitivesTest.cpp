@@ -289,3 +289,196 @@ TEST(PrimitivesTest, FillCircleAddFollowsTheSpanTableInsideTheClip) {
 }
 
 }  // namespace
+
+namespace {
+
+const uint16_t kBack = 0x1111;
+
+void Blank(Surface& s, int w, int h) {
+  ASSERT_EQ(1, s.Create(w, h));
+  s.Fill(kBack);
+}
+
+TEST(PrimitivesTest, PolylineJoinsItsPoints) {
+  const int points[] = {0, 0, 3, 0, 3, 2};
+  struct Case {
+    const char* name;
+    int count;
+    bool closed;
+    PointSet expected;
+  };
+  const Case cases[] = {
+      {"open", 6, false, {{0, 0}, {1, 0}, {2, 0}, {3, 0}, {3, 1}}},
+      {"closed back to the first point", 6, true, {{0, 0}, {1, 0}, {2, 0}, {3, 0}, {3, 1}, {3, 2}, {2, 1}, {1, 1}}},
+      {"odd count drops the lone value", 5, false, {{0, 0}, {1, 0}, {2, 0}}},
+      {"one point", 2, true, {}},
+  };
+  for (const Case& c : cases) {
+    Surface s;
+    Blank(s, 6, 4);
+    s.Polyline(points, c.count, 0xFFFF, c.closed);
+    EXPECT_EQ(c.expected, PixelsNot(s, kBack)) << c.name;
+  }
+}
+
+TEST(PrimitivesTest, UnclippedFillIgnoresTheClipButNotTheBounds) {
+  Surface s;
+  Blank(s, 8, 4);
+  s.SetClip(2, 1, 4, 2);
+  s.FillRectUnclipped(0, 0, 8, 4, 0x0000, 255);
+  EXPECT_TRUE(PixelsNot(s, 0x0000).empty());
+  s.FillRectUnclipped(-5, -5, 50, 50, 0xFFFF, 128);  // a slip outside the contract stays in the pixels
+  EXPECT_EQ(0x7BEF, s.Row(3)[7]);
+  s.InvertPixel(2, 1);
+  s.InvertPixel(0, 0);  // outside the clip
+  EXPECT_EQ((uint16_t)~0x7BEF, s.Row(1)[2]);
+  EXPECT_EQ(0x7BEF, s.Row(0)[0]);
+}
+
+TEST(PrimitivesTest, SubpixelSharesTheColourAmongFourPixels) {
+  struct Case {
+    const char* name;
+    float x, y;
+    uint16_t p00, p10, p01, p11;  // blue channel results over black
+  };
+  const Case cases[] = {
+      {"on a pixel", 1.0f, 1.0f, 31, 0, 0, 0},
+      {"half way across", 1.5f, 1.0f, 15, 15, 0, 0},
+      {"in the middle of four", 1.5f, 1.5f, 7, 7, 7, 7},
+  };
+  for (const Case& c : cases) {
+    Surface s;
+    ASSERT_EQ(1, s.Create(4, 4));
+    s.Clear();
+    s.PutPixelSubpixel(c.x, c.y, 0x001F, 255);
+    EXPECT_EQ(c.p00, s.Row(1)[1]) << c.name;
+    EXPECT_EQ(c.p10, s.Row(1)[2]) << c.name;
+    EXPECT_EQ(c.p01, s.Row(2)[1]) << c.name;
+    EXPECT_EQ(c.p11, s.Row(2)[2]) << c.name;
+  }
+  Surface s;
+  ASSERT_EQ(1, s.Create(2, 2));
+  s.Clear();
+  s.SetClip(0, 0, 1, 1);
+  s.PutPixelSubpixel(0.5f, 0.5f, 0xFFFF, 255);
+  EXPECT_EQ(0, s.Row(1)[1]) << "the clip holds";
+  s.PutPixelSubpixel(0.0f / 0.0f, 1e30f, 0xFFFF, 255);  // not a position: nothing
+}
+
+TEST(PrimitivesTest, StippledAndPatternedDiscs) {
+  Surface full, stipple;
+  Blank(full, 12, 12);
+  Blank(stipple, 12, 12);
+  full.FillCircle(5, 5, 4, 0xFFFF, 200);
+  stipple.FillCircleStippled(5, 5, 4, 0xFFFF, 200);
+  EXPECT_EQ(PixelsNot(full, 0), PixelsNot(stipple, 0)) << "alpha 128 and above: FillCircle";
+
+  Surface disc;
+  Blank(disc, 12, 12);
+  disc.FillCircle(5, 5, 4, 0x0000, 255);
+  const PointSet inside = PixelsNot(disc, kBack);
+  Blank(stipple, 12, 12);
+  stipple.FillCircleStippled(5, 5, 4, 0xFFFF, 64);
+  size_t even = 0;
+  for (const auto& p : inside) {
+    const bool blended = ((p.first + p.second) & 1) == 0;
+    even += blended;
+    EXPECT_EQ(blended ? Blend565(0xFFFF, kBack, 32) : kBack, stipple.Row(p.second)[p.first]) << p.first << "," << p.second;
+  }
+  EXPECT_EQ(even, PixelsNot(stipple, kBack).size()) << "only the disc's even pixels";
+
+  Surface pattern;
+  ASSERT_EQ(1, pattern.Create(3, 2));
+  for (int i = 0; i < 6; ++i) pattern.m_pixels[i] = (uint16_t)(0x0100 + i);
+  Surface pat;
+  Blank(pat, 12, 12);
+  pat.FillCirclePatterned(5, 5, 4, pattern, 0xF800, 255);
+  for (const auto& p : inside) {
+    const uint16_t want = ((p.first + p.second) & 1) ? 0xF800 : pattern.Row(p.second % 2)[p.first % 3];
+    EXPECT_EQ(want, pat.Row(p.second)[p.first]) << p.first << "," << p.second;
+  }
+  EXPECT_EQ(inside, PixelsNot(pat, kBack));
+  // Both ignore the clip rectangle like FillCircle and stop at the surface's edge.
+  pat.SetClip(0, 0, 1, 1);
+  pat.FillCirclePatterned(0, 0, 30, pattern, 0xF800, 255);
+  EXPECT_EQ(0xF800, pat.Row(11)[0]);
+}
+
+TEST(PrimitivesTest, EllipseAndHyperbolaOutlines) {
+  Surface s;
+  Blank(s, 21, 11);
+  s.Ellipse(10, 5, 8, 4, 0xFFFF, 255);
+  const PointSet e = PixelsNot(s, kBack);
+  // The four ends of the axes and no pixel inside.
+  for (auto p : {std::make_pair(2, 5), std::make_pair(18, 5), std::make_pair(10, 1), std::make_pair(10, 9)})
+    EXPECT_TRUE(e.count(p)) << p.first << "," << p.second;
+  EXPECT_FALSE(e.count({10, 5}));
+  EXPECT_FALSE(e.count({2, 4}) && e.count({3, 5}) && e.count({4, 5})) << "one pixel wide at the sides";
+  // Closed: every outline row has pixels on both sides, every column between the ends has one above and below.
+  for (int x = 2; x <= 18; ++x) {
+    bool above = false, below = false;
+    for (int y = 0; y <= 5; ++y) above |= e.count({x, y}) > 0;
+    for (int y = 5; y <= 10; ++y) below |= e.count({x, y}) > 0;
+    EXPECT_TRUE(above && below) << "column " << x;
+  }
+  Blank(s, 21, 11);
+  s.Ellipse(10, 5, 0, 0, 0xFFFF, 255);
+  EXPECT_EQ(PointSet({{10, 5}}), PixelsNot(s, kBack));
+
+  Blank(s, 41, 11);
+  s.HyperbolaOutline(20, 5, 4, 5, 0xFFFF, 255);
+  const PointSet h = PixelsNot(s, kBack);
+  EXPECT_TRUE(h.count({16, 5}) && h.count({24, 5})) << "the vertices at the half-axis a";
+  EXPECT_FALSE(h.count({20, 5})) << "nothing between the branches";
+  // At the last row x = a * sqrt(2), about 5.66: the branch reaches column 20 +- 6.
+  EXPECT_TRUE(h.count({26, 0}) && h.count({14, 10}));
+  for (int y = 0; y <= 10; ++y) {
+    int right = 0;
+    for (int x = 21; x < 41; ++x) right += h.count({x, y}) > 0;
+    EXPECT_GE(right, 1) << "row " << y;
+  }
+}
+
+TEST(PrimitivesTest, FillQuadCoversItsCorners) {
+  struct Case {
+    const char* name;
+    int x[4], y[4];
+    size_t pixels;
+  };
+  const Case cases[] = {
+      {"axis-aligned square, clockwise", {2, 6, 6, 2}, {1, 1, 5, 5}, 16},
+      {"the same, other winding", {2, 2, 6, 6}, {1, 5, 5, 1}, 16},
+      {"degenerate line", {2, 6, 6, 2}, {3, 3, 3, 3}, 0},
+  };
+  for (const Case& c : cases) {
+    Surface s;
+    Blank(s, 10, 8);
+    s.FillQuad(c.x[0], c.y[0], c.x[1], c.y[1], c.x[2], c.y[2], c.x[3], c.y[3], 0xFFFF, 255);
+    EXPECT_EQ(c.pixels, PixelsNot(s, kBack).size()) << c.name;
+  }
+  Surface s;
+  Blank(s, 10, 8);
+  s.SetClip(0, 0, 4, 3);
+  s.FillQuad(2, 1, 6, 1, 6, 5, 2, 5, 0xFFFF, 128);
+  EXPECT_EQ(PointSet({{2, 1}, {3, 1}, {2, 2}, {3, 2}}), PixelsNot(s, kBack)) << "clipped";
+  EXPECT_EQ(Blend565(0xFFFF, kBack, 32), s.Row(1)[2]);
+  s.FillQuad(0, 0, 9, 0, 9, 7, 0, 7, 0x0000, 0);
+  EXPECT_EQ(kBack, s.Row(0)[0]) << "alpha 0";
+}
+
+TEST(PrimitivesTest, DitherRaisesChannelsByPosition) {
+  // Channels that truncate exactly never change; the mid-step value is raised at half the positions.
+  int raised = 0;
+  for (int y = 0; y < 4; ++y)
+    for (int x = 0; x < 4; ++x) {
+      EXPECT_EQ(Pack565(0x80, 0x40, 0x08), DitherTo565(0x80, 0x40, 0x08, x, y));
+      EXPECT_EQ(0xFFFF, DitherTo565(255, 255, 255, x, y)) << "never past the top";
+      const uint16_t c = DitherTo565(0, 0, 4, x, y);
+      EXPECT_TRUE(c == 0 || c == 1);
+      raised += c;
+    }
+  EXPECT_EQ(8, raised);
+  EXPECT_EQ(DitherTo565(0, 0, 4, 1, 2), DitherTo565(0, 0, 4, 5, 6)) << "the pattern repeats every 4 pixels";
+}
+
+}  // namespace
