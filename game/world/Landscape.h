@@ -90,6 +90,7 @@ private:
   void SetHeight(int x, int h);               // clamped to 0..land height
   void PaintDirtRows(int x, int y0, int y1);  // rows y0..y1-1, one random grey per pixel
   void PaintSkyRows(int x, int y0, int y1);
+  int DebrisRestingColumn(int n) const;       // where a grain landing on column n rolls to
 
   Landscape(const Landscape&) = delete;
   Landscape& operator=(const Landscape&) = delete;

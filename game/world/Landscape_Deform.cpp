@@ -416,6 +416,27 @@ void Landscape::MoveFallout(float dt) {
 // Landscape::MoveDebris
 // A landing pixel piles on a neighbouring column unless that column already reaches above the pile limit.
 // ================
+// ================
+// Landscape::DebrisRestingColumn
+// A landing grain rolls down into a lower neighbouring column, left first, as long as there is one, so thrown dirt
+// fills hollows and steps instead of stacking into one-pixel towers.
+// ================
+int Landscape::DebrisRestingColumn(int n) const {
+  const int W = m_width;
+  for (int step = 0; step < 16; ++step) {
+    const int h = m_heights[n];
+    const int left = n > 0 ? m_heights[n - 1] : -1;
+    const int right = n + 1 < W ? m_heights[n + 1] : -1;
+    if (left > h && left >= right)
+      --n;
+    else if (right > h)
+      ++n;
+    else
+      break;
+  }
+  return n;
+}
+
 void Landscape::MoveDebris(float dt) {
   const int W = m_width;
   for (int i = 0; i < m_debris.Count(); ++i) {
@@ -429,9 +450,11 @@ void Landscape::MoveDebris(float dt) {
       continue;
     }
     if (d.y > (float)HeightAt(ix)) {
-      const int n = ClampInt(ix + Rand() % 4 - 2, 0, W - 1);
+      const int n = DebrisRestingColumn(ClampInt(ix + Rand() % 4 - 2, 0, W - 1));
       if (m_heights[n] >= m_topLimit) {
-        if (m_heights[n] > 0)
+        // A grain with no higher neighbour to lean on would stand alone: it is pressed into the surface instead.
+        const bool leans = (n > 0 && m_heights[n - 1] < m_heights[n]) || (n + 1 < W && m_heights[n + 1] < m_heights[n]);
+        if (leans && m_heights[n] > 0)
           m_heights[n]--;
         if (m_heights[n] < m_height)
           m_pixels[m_heights[n] * W + n] = d.colour;

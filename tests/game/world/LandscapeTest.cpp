@@ -2,6 +2,7 @@
 // heights, and deformation: craters, chunks, debris, dirt, crackle, fallout and the beam cut.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <vector>
 
 #include "engine/core/MathTables.h"
@@ -219,6 +220,46 @@ TEST(LandscapeTest, CarvingADisc) {
   }
 }
 
+// Craters of every size, across, under and just touching the surface, once the ground and the thrown dirt have
+// fallen: no grain stands alone on the surface, every pixel above a column's surface is the sky's and every pixel
+// of the ground is ground, so nothing floats over a rim and no sliver of sky stands in a crater's lip.
+TEST(LandscapeTest, CratersOfEverySizeLeaveThePictureMatchingTheSurface) {
+  const int w = 200, h = 120;
+  Surface sky;
+  worldtest::MakeSurface(sky, w, h, 0x001F);
+  for (int r = 1; r <= 48; ++r) {
+    for (int depth : {-r, -r / 2, 0, r / 2, r}) {
+      worldtest::World world(w, h, 60);
+      Landscape& land = world.game->m_landscape;
+      Surface background;
+      background.Copy(sky);
+      land.Resize(w, h, &background);
+      for (int y = 60; y < h; ++y)
+        for (int x = 0; x < w; ++x)
+          land.m_pixels[y * w + x] = 0x8200;
+      const int cx = 97 + r % 5;
+      land.Carve(cx, 60 + depth, r, 0.5f);
+      for (int i = 0; i < 400 && (land.m_chunks.Count() > 0 || land.m_debris.Count() > 0 || land.m_settlePending); ++i)
+        land.Update(0.2f);
+      int floating = 0, skyInGround = 0;
+      for (int x = 0; x < w; ++x)
+        for (int y = 0; y < h; ++y) {
+          const bool isSky = land.m_pixels[y * w + x] == 0x001F;
+          if (y < land.m_heights[x] && !isSky)
+            ++floating;
+          if (y >= land.m_heights[x] && isSky)
+            ++skyInGround;
+        }
+      int alone = 0;     // columns standing above both neighbours: a grain of thrown dirt on its own
+      for (int x = 1; x + 1 < w; ++x)
+        alone += land.m_heights[x] < land.m_heights[x - 1] && land.m_heights[x] < land.m_heights[x + 1];
+      EXPECT_EQ(alone, 0) << "radius " << r << " centre " << depth << " rows under the surface";
+      EXPECT_EQ(floating, 0) << "radius " << r << " centre " << depth << " rows under the surface";
+      EXPECT_EQ(skyInGround, 0) << "radius " << r << " centre " << depth << " rows under the surface";
+    }
+  }
+}
+
 TEST(LandscapeTest, ChunksOfACarvedHoleLandAndCloseIt) {
   worldtest::World world(60, 40, 20);
   Landscape& land = world.game->m_landscape;
@@ -304,21 +345,48 @@ TEST(LandscapeTest, DebrisPilesOnlyUpToTheTopLimit) {
   for (int surface : {10, 9}) {
     worldtest::World world(20, 40, surface);
     Landscape& land = world.game->m_landscape;
+    for (int x = 1; x < 20; x += 2)
+      land.m_heights[x] = (int16_t)(surface - 1);    // one-column hollows for the grain to fill
     land.m_topLimit = 10;
     Debris d = {10.0f, 30.0f, 0.0f, 0.0f, 0x1234};
     land.m_debris.Append(d);
     SRand(5);
     land.Update(0.0f);
     EXPECT_EQ(land.m_debris.Count(), 0);
-    int lowest = 40;
-    for (int x = 0; x < 20; ++x)
-      lowest = land.m_heights[x] < lowest ? land.m_heights[x] : lowest;
     // exactly at the limit a pixel is still added; above it the debris is dropped
-    EXPECT_EQ(lowest, surface == 10 ? 9 : 9) << surface;
     int raised = 0;
-    for (int x = 0; x < 20; ++x)
-      raised += land.m_heights[x] != surface;
+    for (int x = 0; x < 20; x += 2)
+      if (land.m_heights[x] != surface) {
+        ++raised;
+        EXPECT_EQ(land.m_heights[x], surface - 1);
+        EXPECT_EQ(land.m_pixels[(surface - 1) * 20 + x], 0x1234);
+      }
     EXPECT_EQ(raised, surface == 10 ? 1 : 0) << surface;
+  }
+}
+
+// A grain rolls down into hollows and onto steps; on level ground, where it would stand alone, it is pressed into
+// the surface and colours its top pixel.
+TEST(LandscapeTest, DebrisRollsIntoHollowsAndNeverStandsAlone) {
+  struct Case { const char* name; int heights[7]; int column, height; } cases[] = {
+      {"level ground colours the top pixel", {30, 30, 30, 30, 30, 30, 30}, 3, 30},
+      {"rolls down a slope into the hollow", {30, 30, 30, 31, 32, 33, 31}, 5, 32},
+      {"fills a step beside a higher column", {30, 30, 30, 30, 29, 29, 29}, 3, 29},
+  };
+  for (const auto& c : cases) {
+    worldtest::World world(7, 40, 30);
+    Landscape& land = world.game->m_landscape;
+    for (int x = 0; x < 7; ++x)
+      land.m_heights[x] = (int16_t)c.heights[x];
+    SRand(11);
+    const int n = std::min(std::max(3 + Rand() % 4 - 2, 0), 6);   // where the landing grain first touches
+    ASSERT_EQ(n, 3) << "the case assumes the grain first touches column 3";
+    SRand(11);
+    Debris d = {3.5f, 39.0f, 0.0f, 0.0f, 0x1234};
+    land.m_debris.Append(d);
+    land.Update(0.0f);
+    EXPECT_EQ(land.m_heights[c.column], c.height) << c.name;
+    EXPECT_EQ(land.m_pixels[c.height * 7 + c.column], 0x1234) << c.name;
   }
 }
 

@@ -278,7 +278,8 @@ void PlayBattle(int w, int h, bool draw, uint32_t seed, int frames, const char* 
       g_screen.SetClip(0, 0, w, h);
     }
 
-    run->tallestSpike = std::max(run->tallestSpike, TallestSpike(g.m_landscape));
+    if (g.m_landscape.m_chunks.Count() == 0)    // ground still falling stands in ragged columns for a moment
+      run->tallestSpike = std::max(run->tallestSpike, TallestSpike(g.m_landscape));
     run->framesWithTrails += g.m_trails.Count() > 0;
     run->framesWithFlares += g.m_flares.Count() > 0;
     run->framesWithSmoke += g.m_smoke.Count() > 0;
