@@ -4,6 +4,7 @@
 #include <new>
 #include "engine/graphics/CopyGlyph.h"
 #include "engine/graphics/MaskedGlyph.h"
+#include "engine/graphics/PixelListGlyph.h"
 #include "engine/graphics/RunGlyph.h"
 #include "host/TextTrace.h"
 
@@ -325,7 +326,7 @@ bool BitmapFont::BuildGlyphSprites(int32_t kind)
     if (kind == 0) {
         return true;
     }
-    if (m_pixels == nullptr || kind < 0 || kind > 3) {
+    if (m_pixels == nullptr || kind < 0 || kind > 4) {
         return false;
     }
     for (int32_t g = 0; g < GlyphCount(); ++g) {
@@ -333,6 +334,7 @@ bool BitmapFont::BuildGlyphSprites(int32_t kind)
         switch (kind) {
         case 1: sprite = new (std::nothrow) MaskedGlyph; break;
         case 2: sprite = new (std::nothrow) RunGlyph; break;
+        case 4: sprite = new (std::nothrow) PixelListGlyph; break;
         default: sprite = new (std::nothrow) CopyGlyph; break;
         }
         if (sprite == nullptr || !sprite->Build(*this, m_offsets[g], 1, m_widths[g], int(m_height) - 1) ||

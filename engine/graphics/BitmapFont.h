@@ -69,11 +69,16 @@ public:
     int32_t         PrintWrapped(int x, int y, int boxWidth, int boxHeight, const char* format, ...)
                         __attribute__((format(printf, 6, 7)));
     int32_t         WrappedHeight(const char* text, int boxWidth, int32_t* widest);
+    // The expansion broken into lines first ("\r\n" before each word that would pass the box width, words wider
+    // than the box split between characters), then drawn wrapped on the target; the number of lines.
+    int32_t         PrintHardWrapped(int x, int y, int boxWidth, int boxHeight, const char* format, ...)
+                        __attribute__((format(printf, 6, 7)));
 
     // One glyph's cell drawn by the draw mode at (x, y).
     void            DrawGlyph(Surface* dst, int glyph, int x, int y);
 
-    // Pre-built glyph sprites (kind 1 masked, 2 runs, 3 copies; 0 frees them); false when one cannot be built.
+    // Pre-built glyph sprites (kind 1 masked, 2 runs, 3 copies, 4 pixel lists; 0 frees them); false when one
+    // cannot be built.
     bool            BuildGlyphSprites(int32_t kind);
     void            FreeGlyphSprites();
 

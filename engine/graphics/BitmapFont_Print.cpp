@@ -97,3 +97,77 @@ int32_t BitmapFont::PrintWrappedTo(Surface* dst, int x, int y, int boxWidth, int
     }
     return lines;
 }
+
+/*
+====================
+BitmapFont::PrintHardWrapped
+
+The breaks follow the wrapped layout's own rule (a word moves down when it would pass the box's right end), so the
+layout then finds every line already cut; a word wider than the box is cut between characters where the line is
+full. Every character may gain a break: the broken text has room for three times the expansion.
+====================
+*/
+int32_t BitmapFont::PrintHardWrapped(int x, int y, int boxWidth, int boxHeight, const char* format, ...)
+{
+    char text[kPrintBuffer];
+    va_list args;
+    va_start(args, format);
+    const bool ok = m_pixels != nullptr && ExpandShort(text, format, args);
+    va_end(args);
+    if (!ok) {
+        return 0;
+    }
+    char broken[3 * kPrintBuffer];
+    size_t out = 0;
+    auto put = [&](const char* piece, size_t n) {
+        memcpy(broken + out, piece, n);
+        out += n;
+    };
+    const int32_t space = CharWidth(' ');
+    int32_t pen = 0;            // the pen's offset from the line's start, the blank after the last word included
+    bool lineEmpty = true;
+    const char* p = text;
+    while (*p) {
+        if (p[0] == '\r' && p[1] == '\n') {
+            put("\r\n", 2);
+            p += 2;
+            pen = 0;
+            lineEmpty = true;
+            continue;
+        }
+        size_t n = 0;
+        while (p[n] && p[n] != ' ' && !(p[n] == '\r' && p[n + 1] == '\n')) {
+            ++n;
+        }
+        const int32_t width = SpanWidth(p, int32_t(n));
+        if (!lineEmpty && boxWidth >= 0 && pen + width > boxWidth) {
+            put("\r\n", 2);
+            pen = 0;
+            lineEmpty = true;
+        } else if (!lineEmpty) {
+            put(" ", 1);
+        }
+        if (boxWidth >= 0 && width > boxWidth) {
+            for (size_t i = 0; i < n; ++i) {
+                const int32_t cw = CharWidth(uint8_t(p[i]));
+                if (pen > 0 && pen + cw > boxWidth) {
+                    put("\r\n", 2);
+                    pen = 0;
+                }
+                put(p + i, 1);
+                pen += cw;
+            }
+        } else {
+            put(p, n);
+            pen += width;
+        }
+        pen += space;
+        lineEmpty = false;
+        p += n;
+        if (*p == ' ') {
+            ++p;
+        }
+    }
+    broken[out] = 0;
+    return DrawWrappedText(m_target, x, y, boxWidth, boxHeight, 0, broken, nullptr, nullptr, -1);
+}

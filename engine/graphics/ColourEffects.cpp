@@ -1,6 +1,8 @@
 // Offset maps for the shock-wave distortion and HSL recolouring of team pictures.
 #include "engine/graphics/ColourEffects.h"
 
+#include <cmath>
+
 #include "engine/core/Vector3.h"
 #include "engine/graphics/Pixel565.h"
 #include "engine/graphics/Surface.h"
@@ -134,4 +136,62 @@ uint16_t RecolourPixel(uint16_t pixel, float hue, float saturation) {
 
 void RecolourPixelInPlace(uint16_t* pixel, float hue, float saturation) {
   *pixel = RecolourPixel(*pixel, hue, saturation);
+}
+
+int UnitToByte(float x) { return (int)((x + 1.0f) * 127.5f); }
+
+void DisplaceByColourMap(const Surface& src, Surface& dst, const Surface& map, int x, int y, int width, int height) {
+  if (!src.m_pixels || !dst.m_pixels || !map.m_pixels) return;
+  // The rectangle cut to the map (its pixel (0, 0) belongs to the rectangle's corner) and the clip rectangle.
+  int64_t x0 = x, y0 = y, x1 = (int64_t)x + (width < map.m_width ? width : map.m_width);
+  int64_t y1 = (int64_t)y + (height < map.m_height ? height : map.m_height);
+  if (x0 < dst.m_clipX0) x0 = dst.m_clipX0;
+  if (y0 < dst.m_clipY0) y0 = dst.m_clipY0;
+  if (x1 > dst.m_clipX1) x1 = dst.m_clipX1;
+  if (y1 > dst.m_clipY1) y1 = dst.m_clipY1;
+  for (int64_t py = y0; py < y1; ++py) {
+    const uint16_t* m = map.Row((int)(py - y));
+    uint16_t* d = dst.Row((int)py);
+    for (int64_t px = x0; px < x1; ++px) {
+      const uint16_t c = m[px - x];
+      if (c == 0x7BEF) continue;
+      const int64_t sx = px + Expand5(c >> 11) - 127, sy = py + Expand6((c >> 5) & 63) - 127;
+      if (sx < 0 || sy < 0 || sx >= src.m_width || sy >= src.m_height) continue;
+      d[px] = src.Row((int)sy)[sx];
+    }
+  }
+}
+
+void RgbToHsv(int r, int g, int b, float* hue, float* saturation, float* value) {
+  const int mx = r > g ? (r > b ? r : b) : (g > b ? g : b);
+  const int mn = r < g ? (r < b ? r : b) : (g < b ? g : b);
+  const float d = (float)(mx - mn);
+  float h = 0.0f;
+  if (mx != mn) {
+    if (mx == r)
+      h = 60.0f * (float)(g - b) / d;
+    else if (mx == g)
+      h = 60.0f * (2.0f + (float)(b - r) / d);
+    else
+      h = 60.0f * (4.0f + (float)(r - g) / d);
+    if (h < 0.0f) h += 360.0f;
+  }
+  if (hue) *hue = h;
+  if (saturation) *saturation = mx == 0 ? 0.0f : d / (float)mx;
+  if (value) *value = (float)mx / 255.0f;
+}
+
+void HsvToRgb(float hue, float saturation, float value, int* r, int* g, int* b) {
+  // Hues outside one turn are brought into it; saturation and value are held in 0..1.
+  float h = std::fmod(std::isfinite(hue) ? hue : 0.0f, 360.0f);
+  if (h < 0.0f) h += 360.0f;
+  const float s = saturation < 0.0f ? 0.0f : saturation > 1.0f ? 1.0f : saturation;
+  const float v = value < 0.0f ? 0.0f : value > 1.0f ? 1.0f : value;
+  const int sector = (int)(h / 60.0f) % 6;
+  const float f = h / 60.0f - (float)(int)(h / 60.0f);
+  const float p = v * (1.0f - s), q = v * (1.0f - s * f), t = v * (1.0f - s * (1.0f - f));
+  const float rgb[6][3] = {{v, t, p}, {q, v, p}, {p, v, t}, {p, q, v}, {t, p, v}, {v, p, q}};
+  if (r) *r = (int)(rgb[sector][0] * 255.0f);
+  if (g) *g = (int)(rgb[sector][1] * 255.0f);
+  if (b) *b = (int)(rgb[sector][2] * 255.0f);
 }

@@ -1,5 +1,5 @@
 // GlyphSprite: a glyph cell made into a sprite of its own, for fonts that draw through pre-built glyphs instead of
-// rectangle blits from the strip: CopyGlyph, MaskedGlyph and RunGlyph.
+// rectangle blits from the strip: CopyGlyph, MaskedGlyph, RunGlyph and PixelListGlyph.
 #pragma once
 
 class Surface;

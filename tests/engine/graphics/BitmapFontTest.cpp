@@ -333,7 +333,7 @@ TEST(BitmapFont, GlyphSpritesDrawWhatTheStripDraws)
 {
     BitmapFont font;
     MakeAsciiFont(font);
-    for (int kind : {1, 2, 3}) {
+    for (int kind : {1, 2, 3, 4}) {
         // Partly off the left edge and cut by a clip on the right: every kind clips like the strip blit.
         Canvas strip(40, 10), sprites(40, 10);
         strip.surface.Fill(0x1234);
@@ -407,4 +407,30 @@ TEST(BitmapFont, PagerBuiltOnTheEndPositionAdvancesAndEnds)
     }
     EXPECT_EQ(pages, text);
     EXPECT_GT(count, 2);
+}
+
+TEST(BitmapFont, HardWrappedBreaksWordsAndSplitsLongOnes)
+{
+    // Widths: a 3, b 4, c 2, d 3, e 4, f 2, g 3, h 4, i 2, j 3, k 4, blank 3; a box 10 wide.
+    BitmapFont font;
+    MakeAsciiFont(font);
+    std::vector<uint16_t> frame(100 * 60, 0);
+    g_screen.Attach(frame.data(), 100, 60);
+    font.SetTarget(&g_screen);
+    host::ResetTextTrace();
+    EXPECT_EQ(font.PrintHardWrapped(0, 0, 10, -1, "%s c %s k", "ab", "defghij"), 5);
+    const char* lines[] = {"ab", "c", "def", "ghi", "j k"};
+    for (int i = 0; i < 5; ++i) {
+        int x = -1, y = -1, w = 0, h = 0;
+        ASSERT_TRUE(host::FindDrawnText(lines[i], 0, &x, &y, &w, &h)) << lines[i];
+        EXPECT_EQ(x, 0) << lines[i];
+        EXPECT_EQ(y, i * font.LineHeight()) << lines[i];
+        EXPECT_LE(w, 10) << lines[i];
+    }
+    // Paragraph ends stay; a box too narrow for one character still shows one per line.
+    host::ResetTextTrace();
+    EXPECT_EQ(font.PrintHardWrapped(0, 0, 1, -1, "ab\r\nc"), 3);
+    font.SetTarget(nullptr);
+    EXPECT_EQ(font.PrintHardWrapped(0, 0, 10, -1, "ab"), 1) << "without a target: laid out, nothing drawn";
+    g_screen.Detach();
 }
