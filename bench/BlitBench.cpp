@@ -1,5 +1,10 @@
 // Fills, copies and the keyed, constant-alpha and additive blits on 565 frames and sprites, against SDL2's surface
 // blitters, pixman and memset/memcpy. Every implementation's output is checked against a plain loop first.
+// Keyed sprites come as noise (a third of the pixels keyed at random) and shaped like the game's (a disc, a tank:
+// solid inside, keyed outside); each side draws them in its fastest form: SDL from its run-length encoded surface
+// (SDL_SetSurfaceRLE), ours shapes from the surface's run list (Surface::EncodeRle, Surface::BlitRunsAlpha) and
+// noise with the plain keyed blit (runs of one or two pixels cost more than the plain rows). SDL's 565 additive blend is a generic
+// per-pixel fallback, so pixman is the main peer of the additive blits.
 #include <SDL.h>
 #include <pixman.h>
 
@@ -38,14 +43,44 @@ struct Canvas {
   }
 };
 
-// Deterministic contents; sprites get about a third of their pixels set to the key.
-void Randomise(Surface& s, uint32_t seed, bool withKey) {
+// What a keyed source looks like: noise, or a game shape with the key all around it.
+enum Shape { ShapeNoise, ShapeDisc, ShapeTank };
+const char* const kShapeNames[] = {"noise", "disc", "tank"};
+
+// Inside a tank-like outline of a w x h box: treads, a hull wider at the top, a domed turret and a barrel.
+bool InTank(int x, int y, int w, int h) {
+  const float u = (x + 0.5f) / w, v = (y + 0.5f) / h;
+  if (v >= 0.80f) return u >= 0.08f + (v - 0.80f) && u <= 0.92f - (v - 0.80f);  // treads
+  if (v >= 0.55f) return u >= 0.02f + (0.80f - v) * 0.2f && u <= 0.98f - (0.80f - v) * 0.2f;  // hull
+  const float du = u - 0.5f, dv = (v - 0.55f) / 0.3f;
+  if (v >= 0.25f && du * du / 0.0625f + dv * dv <= 1.0f) return true;  // turret
+  // The barrel: a band from the turret towards the top right.
+  const float along = (u - 0.5f) + (0.45f - v);
+  const float across = (u - 0.5f) - (0.45f - v);
+  return along >= 0.0f && along <= 0.75f && across > -0.06f && across < 0.06f;
+}
+
+bool InShape(Shape shape, int x, int y, int w, int h) {
+  switch (shape) {
+    case ShapeNoise: return true;
+    case ShapeDisc: {
+      const float cx = x + 0.5f - w * 0.5f, cy = y + 0.5f - h * 0.5f, r = std::min(w, h) * 0.5f;
+      return cx * cx + cy * cy <= r * r;
+    }
+    case ShapeTank: return InTank(x, y, w, h);
+  }
+  return true;
+}
+
+// Deterministic contents; keyed noise gets about a third of its pixels set to the key, shapes the key outside.
+void Randomise(Surface& s, uint32_t seed, bool withKey, Shape shape = ShapeNoise) {
   uint32_t x = seed;
   for (int i = 0; i < s.Width() * s.Height(); ++i) {
     x = x * 214013u + 2531011u;
     uint16_t v = (uint16_t)(x >> 12);
     if (v == kColourKey) v ^= 1;
-    if (withKey && ((x >> 8) % 3) == 0) v = kColourKey;
+    if (withKey && shape == ShapeNoise && ((x >> 8) % 3) == 0) v = kColourKey;
+    if (withKey && !InShape(shape, i % s.Width(), i / s.Width(), s.Width(), s.Height())) v = kColourKey;
     s.m_pixels[i] = v;
   }
 }
@@ -110,11 +145,12 @@ struct Workload {
   Op op;
   FrameSize frame;
   int sprite;  // 0: a frame-sized source at (0, 0)
+  Shape shape;
   std::vector<SDL_Point> positions;
 };
 
-Workload MakeWorkload(Op op, FrameSize frame, int sprite) {
-  Workload w{op, frame, sprite, {}};
+Workload MakeWorkload(Op op, FrameSize frame, int sprite, Shape shape) {
+  Workload w{op, frame, sprite, shape, {}};
   if (sprite == 0) {
     w.positions.push_back({0, 0});
     return w;
@@ -130,6 +166,7 @@ const char* const kImplNames[] = {"ours", "sdl", "pixman", "memcpy"};
 
 struct Run {
   Canvas dst, src;
+  Surface runs;  // a shaped keyed source as a run list
   pixman_image_t* mask = nullptr;
   std::vector<uint16_t> initial;
   ~Run() {
@@ -140,6 +177,10 @@ struct Run {
 void Draw(Impl impl, const Workload& w, Run& r) {
   switch (impl) {
     case ImplOurs:
+      if (w.op == OpKeyed && w.shape != ShapeNoise) {
+        for (const SDL_Point& p : w.positions) r.dst.surface.BlitRunsAlpha(r.runs, p.x, p.y, 255);
+        break;
+      }
       for (const SDL_Point& p : w.positions) Ours(w.op, r.dst.surface, r.src.surface, p.x, p.y);
       break;
     case ImplSdl:
@@ -166,15 +207,25 @@ void Draw(Impl impl, const Workload& w, Run& r) {
   }
 }
 
-void BlitBenchmark(benchmark::State& state, Op op, FrameSize frame, int sprite, Impl impl) {
-  const Workload w = MakeWorkload(op, frame, sprite);
+void BlitBenchmark(benchmark::State& state, Op op, FrameSize frame, int sprite, Shape shape, Impl impl) {
+  const Workload w = MakeWorkload(op, frame, sprite, shape);
   Run r;
   r.dst.Create(frame.w, frame.h);
   r.src.Create(sprite ? sprite : frame.w, sprite ? sprite : frame.h);
   Randomise(r.dst.surface, 7, false);
-  Randomise(r.src.surface, 11, op == OpKeyed);
+  Randomise(r.src.surface, 11, op == OpKeyed, shape);
   r.initial.assign(r.dst.surface.m_pixels, r.dst.surface.m_pixels + frame.w * frame.h);
   SdlPrepare(op, r.src.sdl);
+  if (op == OpKeyed) {
+    SDL_SetSurfaceRLE(r.src.sdl, 1);  // encoded at the first blit, before the timing
+  }
+  if (op == OpKeyed && shape != ShapeNoise) {
+    r.runs.Copy(r.src.surface);
+    if (!r.runs.EncodeRle(kColourKey, 0)) {
+      state.SkipWithError("no memory for the run list");
+      return;
+    }
+  }
   if (op == OpAlpha128 || op == OpAlpha96) {
     const pixman_color_t c = {0, 0, 0, (uint16_t)(kAlpha[op] * 257)};
     r.mask = pixman_image_create_solid_fill(&c);
@@ -287,15 +338,21 @@ void RegisterAll() {
                                    f, impl);
   }
   for (Op op : {OpCopy, OpKeyed, OpAlpha128, OpAlpha96, OpAdd}) {
-    for (FrameSize f : kFrames) {
-      for (int sprite : {0, kSpriteSizes[0], kSpriteSizes[1], kSpriteSizes[2]}) {
-        const std::string base = std::string(kOpNames[op]) + "/" + FrameName(f) + "/" +
-                                 (sprite ? "sprite" + std::to_string(sprite) + "-oddx" : std::string("frame"));
-        std::vector<Impl> impls = {ImplOurs, ImplSdl};
-        if (op != OpKeyed) impls.push_back(ImplPixman);  // pixman has no colour key
-        if (op == OpCopy && sprite == 0) impls.push_back(ImplLibc);
-        for (Impl impl : impls)
-          benchmark::RegisterBenchmark((base + "/" + kImplNames[impl]).c_str(), BlitBenchmark, op, f, sprite, impl);
+    for (Shape shape : {ShapeNoise, ShapeDisc, ShapeTank}) {
+      if (shape != ShapeNoise && op != OpKeyed) continue;  // only keyed sources have a shape
+      for (FrameSize f : kFrames) {
+        for (int sprite : {0, kSpriteSizes[0], kSpriteSizes[1], kSpriteSizes[2]}) {
+          const std::string opName = op == OpKeyed ? std::string(kOpNames[op]) + "-" + kShapeNames[shape]
+                                                   : std::string(kOpNames[op]);
+          const std::string base = opName + "/" + FrameName(f) + "/" +
+                                   (sprite ? "sprite" + std::to_string(sprite) + "-oddx" : std::string("frame"));
+          std::vector<Impl> impls = {ImplOurs, ImplSdl};
+          if (op != OpKeyed) impls.push_back(ImplPixman);  // pixman has no colour key
+          if (op == OpCopy && sprite == 0) impls.push_back(ImplLibc);
+          for (Impl impl : impls)
+            benchmark::RegisterBenchmark((base + "/" + kImplNames[impl]).c_str(), BlitBenchmark, op, f, sprite,
+                                         shape, impl);
+        }
       }
     }
   }
@@ -305,5 +362,5 @@ void RegisterAll() {
 
 int main(int argc, char** argv) {
   RegisterAll();
-  return RunBenchmarksWithRatios(argc, argv);
+  return RunBenchmarksWithRatios(argc, argv, {{"Add/", "pixman"}});
 }

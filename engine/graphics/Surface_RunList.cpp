@@ -2,6 +2,7 @@
 // and the blits that draw only the runs, so a sparse sprite costs its visible pixels and nothing for its holes.
 #include "engine/graphics/Surface.h"
 
+#include <cstring>
 #include <new>
 
 #include "engine/graphics/BlitRows.h"
@@ -23,7 +24,17 @@ void ForEachRun(Surface& dst, const Surface& src, int sx, int sy, int sw, int sh
   if (!src.m_runList || !ClipBlit(dst, src, sx, sy, sw, sh, dx, dy, &a)) return;
   const bool shapeOnly = src.m_shapeOnly != 0;
   const int rowEnd = a.sy + a.h, colEnd = a.sx + a.w;
-  for (const uint16_t* run = src.FindRunRow(a.sy); run[0] != 0; run = NextRun(run, shapeOnly)) {
+  const uint16_t* run = src.FindRunRow(a.sy);
+  if (a.sx == 0 && a.w == src.m_width) {
+    // Whole rows: every run is drawn whole, so the only test left is the last row (sprites drawn unclipped).
+    const intptr_t stride = dst.m_width;
+    uint16_t* origin = dst.Row(a.dy - a.sy) + a.dx - (intptr_t)src.m_runRow * stride;
+    const int lastRow = src.m_runRow + rowEnd;
+    for (; run[0] != 0 && run[2] < lastRow; run = NextRun(run, shapeOnly))
+      runOp(origin + run[2] * stride + run[1], shapeOnly ? nullptr : run + kRunHeader, run[0]);
+    return;
+  }
+  for (; run[0] != 0; run = NextRun(run, shapeOnly)) {
     const int row = run[2] - src.m_runRow;
     if (row >= rowEnd) break;
     int x0 = run[1], x1 = run[1] + run[0];
@@ -32,6 +43,44 @@ void ForEachRun(Surface& dst, const Surface& src, int sx, int sy, int sw, int sh
     if (x1 <= x0) continue;
     const uint16_t* pixels = shapeOnly ? nullptr : run + kRunHeader + (x0 - run[1]);
     runOp(dst.Row(a.dy + row - a.sy) + a.dx + (x0 - a.sx), pixels, x1 - x0);
+  }
+}
+
+// A run copied whole. Runs are short and many, so rather than loops with tails, every length is covered by
+// fixed-size copies of which the last may overlap the one before; long runs go to memcpy.
+inline void CopyRun(uint16_t* d, const uint16_t* s, int n) {
+  if (n >= 16) {
+    if (n > 32) {
+      memcpy(d, s, (size_t)n * sizeof(uint16_t));
+      return;
+    }
+    uint64_t a[2], b[2];
+    for (int i = 0; i + 8 < n; i += 8) {
+      memcpy(a, s + i, 16);
+      memcpy(d + i, a, 16);
+    }
+    memcpy(b, s + n - 8, 16);
+    memcpy(d + n - 8, b, 16);
+  } else if (n >= 8) {
+    uint64_t a[2], b[2];
+    memcpy(a, s, 16);
+    memcpy(b, s + n - 8, 16);
+    memcpy(d, a, 16);
+    memcpy(d + n - 8, b, 16);
+  } else if (n >= 4) {
+    uint64_t a, b;
+    memcpy(&a, s, 8);
+    memcpy(&b, s + n - 4, 8);
+    memcpy(d, &a, 8);
+    memcpy(d + n - 4, &b, 8);
+  } else if (n >= 2) {
+    uint32_t a, b;
+    memcpy(&a, s, 4);
+    memcpy(&b, s + n - 2, 4);
+    memcpy(d, &a, 4);
+    memcpy(d + n - 2, &b, 4);
+  } else {
+    d[0] = s[0];
   }
 }
 
@@ -129,7 +178,7 @@ const uint16_t* Surface::FindRunRow(int row) const {
 void Surface::BlitRunsAlphaRect(const Surface& src, int sx, int sy, int sw, int sh, int dx, int dy, uint8_t alpha) {
   if (alpha == 0 || src.m_shapeOnly) return;  // a shape without pixels has nothing to copy
   if (alpha == 255) {
-    ForEachRun(*this, src, sx, sy, sw, sh, dx, dy, CopyRow);
+    ForEachRun(*this, src, sx, sy, sw, sh, dx, dy, CopyRun);
     return;
   }
   const int a = AlphaWeight(alpha);
