@@ -33,10 +33,11 @@ public:
       const std::string work = name.substr(0, slash), impl = name.substr(slash + 1);
       if (!m_times.count(work)) m_order.push_back(work);
       Times& t = m_times[work][impl];
+      const double ns = run.GetAdjustedRealTime() * 1e9 / benchmark::GetTimeUnitMultiplier(run.time_unit);
       if (run.run_type == Run::RT_Iteration) {
-        t.repetitions.push_back(run.GetAdjustedRealTime());
+        t.repetitions.push_back(ns);
       } else if (run.aggregate_name == "median") {
-        t.median = run.GetAdjustedRealTime();  // all the reporter sees when only aggregates are displayed
+        t.median = ns;  // all the reporter sees when only aggregates are displayed
       }
     }
   }
@@ -85,10 +86,12 @@ private:
     return std::string();
   }
 
-  // Times in the benchmark's own unit as printed above it: nanoseconds, or milliseconds past 10 ms.
+  // Nanoseconds, or milliseconds past 10 ms.
   static std::string Format(double t) {
     char buf[32];
     if (t >= 1e7)
+      snprintf(buf, sizeof buf, "%.1f ms", t / 1e6);
+    else if (t >= 1e6)
       snprintf(buf, sizeof buf, "%.2f ms", t / 1e6);
     else
       snprintf(buf, sizeof buf, "%.0f ns", t);

@@ -1,6 +1,7 @@
-// JPEG decoding: our DecodeJpeg (memory source, RGB scanlines packed to 565) against libjpeg-turbo alone decoding
-// the same file straight to RGB565 (no dithering, so both give the truncating 565 rule). The peer's pixels are
-// checked against ours before either is timed.
+// JPEG decoding: our DecodeJpeg against libjpeg-turbo alone decoding the same file in its fastest set-up: its own
+// memory source (no copy), 4-byte RGBX output (or 3-byte RGB) taken 16 rows at a time, packed to 565 by an SSE2
+// loop (RGBX) or an unrolled scalar one (RGB). The library's own RGB565 output is its slow scalar path and is not a
+// peer. The peers' pixels are checked against ours before anything is timed.
 #include <csetjmp>
 #include <cstdio>
 #include <cstdlib>
@@ -8,6 +9,9 @@
 #include <string>
 #include <vector>
 #include <jpeglib.h>
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 #include "BenchSupport.h"
 #include "engine/graphics/ImageCodecs.h"
@@ -80,9 +84,47 @@ void PeerExit(j_common_ptr cinfo)
     longjmp(reinterpret_cast<PeerError*>(cinfo->err)->jump, 1);
 }
 
-// libjpeg-turbo on its own: memory source, RGB565 output written by the library into the final buffer, as many
-// rows per call as it offers.
-bool PeerDecode(const std::vector<uint8_t>& jpeg, uint16_t** pixels, int* width, int* height)
+// The fastest pack of 4-byte R, G, B, X pixels to 565 we know with SSE2: four pixels per 128-bit lane set.
+void PackRgbx(const JSAMPLE* s, uint16_t* out, int width)
+{
+    int x = 0;
+#if defined(__SSE2__)
+    const __m128i rm = _mm_set1_epi32(0xF8), gm = _mm_set1_epi32(0xFC00), bm = _mm_set1_epi32(0x1F);
+    for (; x + 8 <= width; x += 8) {
+        __m128i v[2];
+        for (int k = 0; k < 2; ++k) {
+            const __m128i p = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s + 4 * x + 16 * k));
+            const __m128i c = _mm_or_si128(_mm_or_si128(_mm_slli_epi32(_mm_and_si128(p, rm), 8),
+                                                        _mm_srli_epi32(_mm_and_si128(p, gm), 5)),
+                                           _mm_and_si128(_mm_srli_epi32(p, 19), bm));
+            v[k] = _mm_srai_epi32(_mm_slli_epi32(c, 16), 16);
+        }
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(out + x), _mm_packs_epi32(v[0], v[1]));
+    }
+#endif
+    for (; x < width; ++x) {
+        const JSAMPLE* p = s + 4 * x;
+        out[x] = uint16_t((p[0] & 0xF8) << 8 | (p[1] & 0xFC) << 3 | p[2] >> 3);
+    }
+}
+
+// 3-byte R, G, B pixels to 565, four at a time.
+void PackRgb(const JSAMPLE* s, uint16_t* out, int width)
+{
+    int x = 0;
+    for (; x + 4 <= width; x += 4, s += 12) {
+        out[x] = uint16_t((s[0] & 0xF8) << 8 | (s[1] & 0xFC) << 3 | s[2] >> 3);
+        out[x + 1] = uint16_t((s[3] & 0xF8) << 8 | (s[4] & 0xFC) << 3 | s[5] >> 3);
+        out[x + 2] = uint16_t((s[6] & 0xF8) << 8 | (s[7] & 0xFC) << 3 | s[8] >> 3);
+        out[x + 3] = uint16_t((s[9] & 0xF8) << 8 | (s[10] & 0xFC) << 3 | s[11] >> 3);
+    }
+    for (; x < width; ++x, s += 3) {
+        out[x] = uint16_t((s[0] & 0xF8) << 8 | (s[1] & 0xFC) << 3 | s[2] >> 3);
+    }
+}
+
+// libjpeg-turbo on its own: its memory source, the given output format 16 rows at a time into a band, then packed.
+bool PeerDecode(const std::vector<uint8_t>& jpeg, J_COLOR_SPACE space, uint16_t** pixels, int* width, int* height)
 {
     jpeg_decompress_struct cinfo;
     PeerError err;
@@ -97,18 +139,26 @@ bool PeerDecode(const std::vector<uint8_t>& jpeg, uint16_t** pixels, int* width,
     jpeg_create_decompress(&cinfo);
     jpeg_mem_src(&cinfo, jpeg.data(), static_cast<unsigned long>(jpeg.size()));
     jpeg_read_header(&cinfo, TRUE);
-    cinfo.out_color_space = JCS_RGB565;
-    cinfo.dither_mode = JDITHER_NONE;
+    cinfo.out_color_space = space;
     jpeg_start_decompress(&cinfo);
     const size_t w = cinfo.output_width;
     out = new uint16_t[w * cinfo.output_height];
-    JSAMPROW rows[8];
+    const int bandRows = 16;
+    JSAMPARRAY band = (*cinfo.mem->alloc_sarray)(reinterpret_cast<j_common_ptr>(&cinfo), JPOOL_IMAGE,
+                                                 cinfo.output_width * cinfo.output_components, bandRows);
     while (cinfo.output_scanline < cinfo.output_height) {
-        for (int i = 0; i < 8; ++i) {
-            rows[i] = reinterpret_cast<JSAMPROW>(out + w * (cinfo.output_scanline + i));
+        const JDIMENSION first = cinfo.output_scanline;
+        JDIMENSION rows = 0;
+        while (rows < JDIMENSION(bandRows) && cinfo.output_scanline < cinfo.output_height) {
+            rows += jpeg_read_scanlines(&cinfo, band + rows, bandRows - rows);
         }
-        const JDIMENSION left = cinfo.output_height - cinfo.output_scanline;
-        jpeg_read_scanlines(&cinfo, rows, left < 8 ? left : 8);
+        for (JDIMENSION r = 0; r < rows; ++r) {
+            if (space == JCS_EXT_RGBX) {
+                PackRgbx(band[r], out + w * (first + r), int(w));
+            } else {
+                PackRgb(band[r], out + w * (first + r), int(w));
+            }
+        }
     }
     jpeg_finish_decompress(&cinfo);
     *width = int(cinfo.output_width);
@@ -116,6 +166,16 @@ bool PeerDecode(const std::vector<uint8_t>& jpeg, uint16_t** pixels, int* width,
     jpeg_destroy_decompress(&cinfo);
     *pixels = out;
     return true;
+}
+
+bool PeerRgbx(const std::vector<uint8_t>& jpeg, uint16_t** pixels, int* width, int* height)
+{
+    return PeerDecode(jpeg, JCS_EXT_RGBX, pixels, width, height);
+}
+
+bool PeerRgb(const std::vector<uint8_t>& jpeg, uint16_t** pixels, int* width, int* height)
+{
+    return PeerDecode(jpeg, JCS_RGB, pixels, width, height);
 }
 
 bool OursDecode(const std::vector<uint8_t>& jpeg, uint16_t** pixels, int* width, int* height)
@@ -136,13 +196,13 @@ void DecodeBenchmark(benchmark::State& state, int sizeIndex, DecodeFn decode)
     uint16_t* ours = nullptr;
     uint16_t* peer = nullptr;
     int ow = 0, oh = 0, pw = 0, ph = 0;
-    const bool same = OursDecode(jpeg, &ours, &ow, &oh) && PeerDecode(jpeg, &peer, &pw, &ph) && ow == pw &&
+    const bool same = OursDecode(jpeg, &ours, &ow, &oh) && decode(jpeg, &peer, &pw, &ph) && ow == pw &&
                       oh == ph && ow == kSizes[sizeIndex].w && oh == kSizes[sizeIndex].h &&
                       memcmp(ours, peer, size_t(ow) * size_t(oh) * 2) == 0;
     delete[] ours;
     delete[] peer;
     if (!same) {
-        state.SkipWithError("our pixels differ from libjpeg-turbo's RGB565 output");
+        state.SkipWithError("the pixels differ from ours");
         return;
     }
     for (auto _ : state) {
@@ -167,8 +227,10 @@ int main(int argc, char** argv)
         const std::string base = "DecodeJpeg/" + SizeName(kSizes[s]);
         benchmark::RegisterBenchmark((base + "/ours").c_str(), DecodeBenchmark, s, OursDecode)
             ->Unit(benchmark::kMillisecond);
-        benchmark::RegisterBenchmark((base + "/libjpeg-turbo").c_str(), DecodeBenchmark, s, PeerDecode)
+        benchmark::RegisterBenchmark((base + "/turbo-rgbx").c_str(), DecodeBenchmark, s, PeerRgbx)
+            ->Unit(benchmark::kMillisecond);
+        benchmark::RegisterBenchmark((base + "/turbo-rgb").c_str(), DecodeBenchmark, s, PeerRgb)
             ->Unit(benchmark::kMillisecond);
     }
-    return RunBenchmarksWithRatios(argc, argv);
+    return RunBenchmarksWithRatios(argc, argv, {{"DecodeJpeg/", "turbo-rgbx"}});
 }

@@ -9,6 +9,9 @@
 #include <cstdio>
 #include <jerror.h>
 #include <new>
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 static_assert(JPEG_LIB_VERSION == 62, "the codecs are written against libjpeg interface version 62");
 
@@ -22,6 +25,47 @@ const int kMaxJpegScans = 1000;
 const JDIMENSION kJpegBandRows = 16;
 // The library's own working memory (whole-picture coefficient buffers of progressive files among it).
 const long kMaxJpegMemory = 512L * 1024 * 1024;
+
+// Decoded pixels come out four bytes each (R, G, B, unused) where the library offers it: its colour conversion is
+// as fast as for three bytes, and whole 32-bit pixels pack to 565 four at a time.
+#if defined(JCS_EXTENSIONS)
+const J_COLOR_SPACE kJpegOutputSpace = JCS_EXT_RGBX;
+#else
+const J_COLOR_SPACE kJpegOutputSpace = JCS_RGB;
+#endif
+
+/*
+====================
+PackRowTo565
+
+One row of library output (R, G, B and, with four components, an unused byte) by the 565 rule.
+====================
+*/
+void PackRowTo565(const JSAMPLE* s, int components, uint16_t* out, int32_t width)
+{
+    int32_t x = 0;
+#if defined(__SSE2__)
+    if (components == 4) {
+        const __m128i redMask = _mm_set1_epi32(0xF8), greenMask = _mm_set1_epi32(0xFC00);
+        const __m128i blueMask = _mm_set1_epi32(0x1F);
+        auto pack4 = [&](const JSAMPLE* p) {
+            const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+            const __m128i r = _mm_slli_epi32(_mm_and_si128(v, redMask), 8);
+            const __m128i g = _mm_srli_epi32(_mm_and_si128(v, greenMask), 5);
+            const __m128i b = _mm_and_si128(_mm_srli_epi32(v, 19), blueMask);
+            // Sign-extended from 16 bits, so the saturating pack keeps every value as it is.
+            return _mm_srai_epi32(_mm_slli_epi32(_mm_or_si128(_mm_or_si128(r, g), b), 16), 16);
+        };
+        for (; x + 8 <= width; x += 8) {
+            const __m128i lo = pack4(s + 4 * x), hi = pack4(s + 4 * x + 16);
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(out + x), _mm_packs_epi32(lo, hi));
+        }
+    }
+#endif
+    for (s += size_t(x) * size_t(components); x < width; ++x, s += components) {
+        out[x] = Pack565(s[0], s[1], s[2]);
+    }
+}
 
 struct JpegErrorManager {
     jpeg_error_mgr pub;           // must stay first
@@ -139,8 +183,8 @@ HRESULT DecodeJpeg(const uint8_t* bytes, size_t size, uint16_t** pixels, int32_t
     if (!CheckImageSize(cinfo.image_width, cinfo.image_height)) {
         ERREXIT1(&cinfo, JERR_IMAGE_TOO_BIG, kMaxImageSide);
     }
-    // Greyscale pictures too come out as three channels, so every row converts the same way.
-    cinfo.out_color_space = JCS_RGB;
+    // Greyscale pictures too come out as colour channels, so every row converts the same way.
+    cinfo.out_color_space = kJpegOutputSpace;
     jpeg_start_decompress(&cinfo);
 
     const int32_t w = int32_t(cinfo.output_width);
@@ -162,11 +206,7 @@ HRESULT DecodeJpeg(const uint8_t* bytes, size_t size, uint16_t** pixels, int32_t
             rows += jpeg_read_scanlines(&cinfo, band + rows, kJpegBandRows - rows);
         }
         for (JDIMENSION r = 0; r < rows; ++r) {
-            uint16_t* out = state->pixels + size_t(first + r) * size_t(w);
-            const JSAMPLE* s = band[r];
-            for (int32_t x = 0; x < w; ++x, s += 3) {
-                out[x] = Pack565(s[0], s[1], s[2]);
-            }
+            PackRowTo565(band[r], cinfo.output_components, state->pixels + size_t(first + r) * size_t(w), w);
         }
     }
     jpeg_finish_decompress(&cinfo);

@@ -1,6 +1,5 @@
 // The memory source manager of the JPEG decoder.
 #include "engine/graphics/JpegMemorySource.h"
-#include <cstring>
 #include <jerror.h>
 
 /*
@@ -51,12 +50,11 @@ JpegMemorySource::Fill
 boolean JpegMemorySource::Fill(j_decompress_ptr cinfo)
 {
     JpegMemorySource* src = reinterpret_cast<JpegMemorySource*>(cinfo->src);
-    size_t count = src->blockSize - src->readPos;
-    if (count > kBufferSize) {
-        count = kBufferSize;
-    }
+    // The block is read in place, all of it at once; only the end-of-image marker needs the buffer.
+    const size_t count = src->blockSize - src->readPos;
     if (count > 0) {
-        memcpy(src->buffer, src->block + src->readPos, count);
+        src->pub.next_input_byte = src->block + src->readPos;
+        src->pub.bytes_in_buffer = count;
         src->readPos += count;
     } else {
         if (src->startOfFile) {
@@ -66,10 +64,9 @@ boolean JpegMemorySource::Fill(j_decompress_ptr cinfo)
         WARNMS(cinfo, JWRN_JPEG_EOF);
         src->buffer[0] = 0xFF;
         src->buffer[1] = JPEG_EOI;
-        count = 2;
+        src->pub.next_input_byte = src->buffer;
+        src->pub.bytes_in_buffer = 2;
     }
-    src->pub.next_input_byte = src->buffer;
-    src->pub.bytes_in_buffer = count;
     src->startOfFile = FALSE;
     return TRUE;
 }

@@ -1,6 +1,6 @@
-// The libjpeg source manager that feeds a decompressor from a block in memory through a 4096-byte buffer. A block
-// that ends too soon is answered with an end-of-image marker (the library warns and fills in the rest); an empty
-// block is the library's "Empty input file" error.
+// The libjpeg source manager that feeds a decompressor from a block in memory, handing the library the block itself
+// (no copy). A block that ends too soon is answered with an end-of-image marker from a small buffer of our own (the
+// library warns and fills in the rest); an empty block is the library's "Empty input file" error.
 #pragma once
 #include <cstddef>
 #include <cstdint>
@@ -12,7 +12,7 @@ struct JpegMemorySource {
     const uint8_t*  block;
     size_t          blockSize;
     size_t          readPos;      // bytes of the block handed over so far
-    JOCTET*         buffer;       // kBufferSize bytes from the permanent pool
+    JOCTET*         buffer;       // kBufferSize bytes from the permanent pool, for the end-of-image marker
     boolean         startOfFile;
 
     static const size_t kBufferSize = 4096;
