@@ -175,6 +175,14 @@ float FastInvSqrt(float x) {
     return y * (1.5f - 0.5f * x * y * y);
 }
 
+float WrapDegrees(float a) {
+  while (a < 0.0f)
+    a += 360.0f;
+  while (a >= 360.0f)
+    a -= 360.0f;
+  return a;
+}
+
 float ApproxLength(float x, float y) {
     float ax = std::fabs(x), ay = std::fabs(y);
     if (!(ax <= 4294967296.0f && ay <= 4294967296.0f))

@@ -39,3 +39,4 @@ float   FastInvSqrt(float x);
 float   ApproxLength(float x, float y);         // about 0.961 of the larger plus 0.398 of the smaller component
 float   VectorAngle(float x, float y);          // degrees in -90..270
 float   ApproxVectorAngle(float x, float y);    // an octant approximation of VectorAngle
+float   WrapDegrees(float a);                   // brought into 0..360 by adding or subtracting 360

@@ -205,6 +205,19 @@ void ListBox::Draw()
 }
 
 // ================
+// ListBox::ItemRows
+// ================
+int32_t ListBox::ItemRows() const
+{
+    const int32_t rowH = RowHeight();
+    if (rowH == 0) {
+        return 0;
+    }
+    const int32_t rows = m_height / rowH;
+    return m_plain ? rows : std::max(rows - 2, 0);
+}
+
+// ================
 // ListBox::HitTest
 // ================
 int32_t ListBox::HitTest(int32_t px, int32_t py)

@@ -44,6 +44,7 @@ public:
     void        Draw();
     // A row index (selecting it), ListBoxUp / ListBoxDown for the arrow rows, ListBoxMiss outside or past the rows.
     int32_t     HitTest(int32_t x, int32_t y);
+    int32_t     ItemRows() const;                      // rows that show items: two fewer with the arrow rows
 
     int32_t                 m_first;
     int32_t                 m_selection;

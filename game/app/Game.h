@@ -18,6 +18,7 @@
 #include "engine/gui/MunitionsPicker.h"
 #include "engine/gui/OnScreenKeyboard.h"
 #include "engine/gui/OptionsMenu.h"
+#include "engine/gui/Panels.h"
 #include "engine/gui/PopupMessages.h"
 #include "game/app/MessageLog.h"
 
@@ -273,6 +274,10 @@ public:
   void Disconnect();
   void SendEmptyMessage(int type);
   void SendTankCommand(Tank* tank, int type, uint32_t argument, int weapon);
+  void SendTankUpdate(Tank* tank);                         // ServerUpdate of a tank
+  void StartNetworkBattle();                               // a server starts the next battle for its clients
+  void DropUnreadyTanks();                                 // a server retires the tanks of clients not ready
+  void SendJoinRequest(const char* name, const char* model);
   // ---- network messages (game/net) ----
   // Each writes one message into m_sendBuffer and returns its length, 0 when there is none to send; handing the
   // bytes to the network host is the sender's step.
@@ -288,6 +293,44 @@ public:
   int WriteChat(uint16_t senderId, const char* text);
   GrowArray<uint8_t> m_sendBuffer;                         // grows to the longest message, never shrinks
   // ---- end network messages ----
+
+  // ---- battle screens (game/app) ----
+  // The HUD and the step to the next battle (Hud.cpp).
+  void DrawHud();
+  void ShowHudTip(int index, int x, int y);
+  void DrawHudSparkle(int x0, int y0, int x1, int y1);
+  void ShakeTextPixels(int x0, int y0, int x1, int y1, int count, uint16_t colour);
+  int DrawWindIndicator();
+  void AdvanceBattle(bool force);              // next battle or leave
+  Tank* HudTank();                             // the tank the HUD shows and acts for
+  void RepeatHeldControl(float realDt);        // a held HUD control acts again every 0.08 s
+  void DrawBattlePopups(float realDt);         // the depot page with its tips, or the battle's balloons; the tips
+  // Overlays over the battlefield (Overlays.cpp).
+  void DrawTurnMarker(Tank* tank);
+  void DrawAimCrosshair(Tank* tank, bool atLastShot);
+  void DrawTankLabels();
+  void DrawLifeBar(int x, int y, int halfWidth, int halfHeight, float fraction, uint16_t fillColour,
+                   uint16_t restColour);
+  void MinimapRect(int* x, int* y, int* width, int* height) const;
+  // Stylus aiming and driving (StylusAim.cpp).
+  // Scoreboard and statistics (Scoreboard.cpp).
+  void DrawTeamLine(BitmapFont& font, int x, int y, int align, int team);
+  uint16_t TeamColor(int team);
+  String TeamName(int team);
+  void DrawStatsTable(int y, int* outBottom);
+  // Weapons depot (Depot.cpp).
+  bool TryBuyWeapon(Tank* tank, WeaponDef* weapon, bool withSound);
+  bool TrySellWeapon(Tank* tank, WeaponDef* weapon, bool withSound);
+  int CountWeaponOwned(Tank* tank, WeaponDef* weapon);
+  String DescribeWeapon(WeaponDef* weapon);
+  void DrawWeaponIcon(Surface* dst, WeaponDef* weapon, int x, int y, int size, bool framed);
+  void DrawSkinnedButton(Surface* dst, BitmapFont& font, const PanelRect& rect, const char* caption, bool greyed);
+  Tank* ShoppingTank();
+  void DepotAutoBuy();                         // the shopping tank shops by itself, then the list follows
+  // Screenshots (Screenshots.cpp).
+  // Loading and munitions deployment (LoadingScreen.cpp, Deployment.cpp).
+  void LoadGameAssets();
+  // ---- end battle screens ----
 
   // ---- battle world (game/world) ----
   bool InitLandscapeTable();
@@ -501,7 +544,6 @@ public:
   Tank* FirstComputerTank();
   void KillDeadTanks();                        // death match: health 0 becomes a death, kills and an explosion
   void BattleEndTexts(BattleEndText* out);     // the end screen's heading, winner line and hint pair
-  void AdvanceBattle(bool force);              // next battle or leave (the HUD's; a stand-in until it exists)
   // Landscape set-up (Landscape_Setup.cpp).
   void FreeLandscapeTable();                   // at exit: the entries and the thumbnails they own
 
@@ -737,6 +779,13 @@ public:
   int32_t m_shotMargin = 50;
   uint32_t m_seed = 0;                         // the start-up seed of the random generator
 
+  // Screen state of the battle.
+  int32_t m_minimap[4] = {0, 0, 0, 0};         // x, y, width, height of the last layout
+  int32_t m_scoreBottom = 0;                   // bottom edge of the scoreboard's last drawing
+  float m_shownWind = -1.0f;                   // wind strength the indicator showed last
+  float m_repeatTime = 0.0f;                   // real seconds of a held HUD control not yet repeated
+  Surface* m_popupSkin[4] = {nullptr, nullptr, nullptr, nullptr}; // dialog, button, tail up, tail down
+
   // Bitmaps from the image cache (not owned).
   Surface* m_background = nullptr;
   Surface* m_depotPanel = nullptr;
@@ -817,6 +866,9 @@ struct PresentTimes {
 extern PresentTimes g_presentTime;
 extern float g_netReceiveRate;   // bytes per second
 extern float g_netSendRate;
+
+// Removes the first entry equal to pointer; false when there is none.
+bool RemovePointer(GrowArray<WeaponDef*>& array, WeaponDef* pointer);
 
 // Deletes a file by its 8-bit path; a null or empty path does nothing.
 void DeleteNamedFile(const char* path);

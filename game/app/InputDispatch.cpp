@@ -406,12 +406,7 @@ void Game::BattleKeyDown(uint32_t key) {
     } else if (digit && key == '3') {
       m_depotView = m_depotView ? 0 : 1;
     } else if (digit && key == '5') {
-      Tank* tank = CurrentTank();
-      if (tank && tank->m_level == 0) {
-        AutoBuy(tank);
-        RefreshWeaponSelector();
-        PlaySound("Panel1.wav", false, false);
-      }
+      DepotAutoBuy();
     } else if (digit && key == '9') {
       m_buyTime = m_buyTime == 3 ? 0 : 3;
     }

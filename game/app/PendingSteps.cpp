@@ -6,11 +6,6 @@
 #define KB_PENDING __attribute__((weak))
 
 // ---- pages of the battle and the network: the backdrop until each screen exists
-KB_PENDING bool Game::MunitionsDeploymentScreen(bool) {
-  DrawBackdrop();
-  return false;
-}
-KB_PENDING void Game::LoadingScreen() { DrawBackdrop(); }
 KB_PENDING bool Game::LobbyScreen(bool) {
   DrawBackdrop();
   return false;
@@ -20,21 +15,6 @@ KB_PENDING bool Game::ServerListScreen(bool) {
   return false;
 }
 
-// ---- receivers of the input dispatch on the battle screens
-KB_PENDING bool Game::WeaponsDepotScreen(float, bool) { return false; }
-KB_PENDING void Game::BuyWeapon() {}
-KB_PENDING void Game::SellWeapon() {}
-KB_PENDING void Game::OpenDepot() {}
-KB_PENDING bool Game::HudTap() { return false; }
-KB_PENDING bool Game::StylusAim(bool) { return false; }
-KB_PENDING bool Game::DrawMinimap(bool) { return false; }
-KB_PENDING bool Game::DrawScoreboard(bool, int, int* outBottom) {
-  if (outBottom) *outBottom = 0;
-  return false;
-}
-KB_PENDING void Game::TakeScreenshot() {}
-KB_PENDING void Game::FinishDeployment() {}
-KB_PENDING void Game::DedicatedServerKeyHook(host::HWND, uint32_t, host::WPARAM) {}
 
 // ---- network role
 KB_PENDING void Game::ServiceNetwork() {}
@@ -51,3 +31,7 @@ KB_PENDING void Game::SendChat(const char* text, uint32_t, _ENetPeer*) {
   if (text && *text) m_messages.Add(text);
 }
 KB_PENDING void Game::DrawChatBox(int, int, int, int) {}
+KB_PENDING void Game::SendTankUpdate(Tank*) {}
+KB_PENDING void Game::StartNetworkBattle() {}
+KB_PENDING void Game::DropUnreadyTanks() {}
+KB_PENDING void Game::SendJoinRequest(const char*, const char*) {}

@@ -281,11 +281,19 @@ void Game::KillDeadTanks() {
 // ================
 void Game::UpdateBattleFlow(float realDt, float gameDt) {
   m_hoverTime += realDt;
-  // The HUD, labels, pop-ups and chat box of this step belong to the screens; the floating numbers are the world's.
   if (!(m_state == StateGameMenu && !m_networkGame)) {
+    // An open HUD panel lies over the labels; otherwise the labels lie over the HUD.
+    const bool panelOpen = m_weaponListOpen || m_powerPanelOpen || m_anglePanelOpen;
+    if (panelOpen)
+      DrawTankLabels();
+    DrawHud();
+    if (!panelOpen)
+      DrawTankLabels();
+    RepeatHeldControl(realDt);
     m_floatingNumbers.Update(gameDt);
     if (!m_drawingOff)
       m_floatingNumbers.Draw(g_screen, (int)m_viewX, (int)m_viewY, true, m_showBlastCircles != 0);
+    DrawBattlePopups(realDt);
   }
 
   if (m_gameType == GameDeathmatch) {
@@ -364,6 +372,14 @@ void Game::DrawBattleEnd(Surface& surface, float gameSeconds) {
       }
     }
   }
+  if (!m_drawingOff) {
+    int y = large.GlyphCount() > 0 ? large.LineHeight() * 5 : 0;
+    if (!m_endText.hint1.IsEmpty() && small.GlyphCount() > 0)
+      y += 2 * small.LineHeight();
+    int bottom = y;
+    DrawScoreboard(false, y, &bottom);
+    m_scoreBottom = bottom;
+  }
   if (m_networkGame && m_isServer && m_statTime <= m_turnTimer)
     AdvanceBattle(true);
 }
@@ -410,6 +426,3 @@ void Game::BattleEndTexts(BattleEndText* out) {
     out->hint2 = text;
   }
 }
-
-// The HUD owns the continuation to the next battle; until it lands a finished battle simply stays on its end screen.
-__attribute__((weak)) void Game::AdvanceBattle(bool) {}

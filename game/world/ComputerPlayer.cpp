@@ -37,14 +37,6 @@ float StepTime(const Vector2& velocity, float stepLength) {
 
 bool IsPlaying(const Tank* t) { return t->m_state == TankPlaying; }
 
-float WrapDegrees(float a) {
-  while (a < 0.0f)
-    a += 360.0f;
-  while (a >= 360.0f)
-    a -= 360.0f;
-  return a;
-}
-
 }  // namespace
 
 // The flight a tank's current aim would start: muzzle, whole-degree barrel direction, power.

@@ -94,6 +94,7 @@ private:
 extern int g_weaponSortField;
 extern int g_weaponSortKind;
 extern int g_weaponSortDescending;
+extern int g_weaponSortColumn;                  // the depot column the list is sorted by
 int CompareWeapons(const WeaponDef* a, const WeaponDef* b);
 void SortWeapons(GrowArray<WeaponDef*>& list);  // stable, by the sort globals
 

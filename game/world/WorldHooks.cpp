@@ -64,13 +64,6 @@ KB_HOOK int Game::MoveTank(Tank* tank, float distance) {
   m_movedThisTurn = 1;
   return 1;
 }
-KB_HOOK void Game::DrawShotArrows() {}
-KB_HOOK void Game::DrawBattleOverlays() {}
-KB_HOOK void Game::ShowHelpTips() {}
-KB_HOOK void Game::UpdateSpeechBalloons() {}
-KB_HOOK void Game::ShowSpeech(Tank*, const String&) {}
-KB_HOOK void Game::ListWeaponSelector(Tank*) {}
-KB_HOOK void Game::ClearWorldPopups() {}
 KB_HOOK void Game::ClearBattleParticles() {}
 KB_HOOK void Game::AiTurn() {}
 KB_HOOK bool Game::AiRelocate() { return false; }
