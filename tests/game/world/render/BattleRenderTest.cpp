@@ -153,7 +153,7 @@ struct BattleRun {
   int skyColours = 0;
   int tallestSpike = 0;          // rows a column stood above the land four columns to each side, at the worst
   int groundColours = 0;
-  int stripChanges = 0;          // frames whose strip below the land differed from the first frame's
+  int stripChanges = 0;          // frames whose strip below the land held more than the HUD
   std::vector<std::string> weaponsFired;
   std::vector<std::string> saved;
 };
@@ -225,7 +225,6 @@ void PlayBattle(int w, int h, bool draw, uint32_t seed, int frames, const char* 
 
   int turnTank = -1, turnShot = -1, saves = 0, flightFrames = 0, calm = 0, lastFlares = 0, sinceBlast = -1,
       overFrames = 0;
-  std::vector<uint16_t> strip;
   for (int f = 0; f < frames; ++f) {
     Tank* current = g.CurrentTank();
     if (current && (g.m_currentTank != turnTank || g.m_shotNumber != turnShot)) {
@@ -262,12 +261,17 @@ void PlayBattle(int w, int h, bool draw, uint32_t seed, int frames, const char* 
     g.BattleFrame(1.0f / 30.0f);
     g.m_frameCount++;
     if (draw) {
-      // The strip below the land is the HUD's: nothing of the battle may reach it or stay in it.
+      // The strip below the land is the HUD's: nothing of the battle may reach it or stay in it. The HUD drawn
+      // alone over a cleared strip must give the same pixels as the frame did.
       const int landH = std::min(g.m_landscape.LandHeight() - (int)g.m_viewY, h);
       const std::vector<uint16_t> now(pixels.begin() + (size_t)landH * w, pixels.end());
-      if (f == 0)
-        strip = now;
-      else if (now != strip)
+      std::fill(pixels.begin() + (size_t)landH * w, pixels.end(), 0);
+      g_screen.SetClip(0, landH, w, h);
+      g.DrawHud();
+      g_screen.SetClip(0, 0, w, h);
+      const std::vector<uint16_t> hudOnly(pixels.begin() + (size_t)landH * w, pixels.end());
+      std::copy(now.begin(), now.end(), pixels.begin() + (size_t)landH * w);
+      if (now != hudOnly)
         run->stripChanges++;
     }
     if (draw) {
