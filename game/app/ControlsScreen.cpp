@@ -1,5 +1,7 @@
 // The Customize Controls overlay: the player binds a key to each action of the control map in turn. A completed
 // pass and "Defaults" write "controls.dat".
+#include <cstdio>
+
 #include "engine/gui/Panels.h"
 #include "game/app/Game.h"
 #include "game/app/MenuPages.h"
@@ -20,15 +22,24 @@ bool Inside(const PanelRect& r, int x, int y) { return x >= r.x0 && x < r.x1 && 
 
 namespace {
 
-ControlsLayout LayOutControls(BitmapFont* fonts, int W, int H) {
+// Three buttons 70 wide, or as wide as the widest caption needs.
+ControlsLayout LayOutControls(BitmapFont* fonts, int W, int H, bool keypad) {
   ControlsLayout c;
   c.font = H < 320 ? &fonts[7] : &fonts[1];
   c.L = c.font->LineHeight();
+  int bw = 70;
+  const char* captions[3] = {keypad ? "1. Customize" : "Customize", keypad ? "2. Done" : "Done",
+                             keypad ? "3. Defaults" : "Defaults"};
+  for (const char* caption : captions) {
+    const int need = c.font->TextWidth(caption) + c.L;
+    if (need > bw) bw = need;
+  }
+  if (3 * bw + 8 > W - 4) bw = (W - 12) / 3;
   const int y = H - 8 - (c.L + 4);
-  const int x = (W - 218) / 2;
-  c.customize = {x, y, x + 70, y + c.L + 4};
-  c.done = {x + 74, y, x + 144, y + c.L + 4};
-  c.defaults = {x + 148, y, x + 218, y + c.L + 4};
+  const int x = (W - (3 * bw + 8)) / 2;
+  c.customize = {x, y, x + bw, y + c.L + 4};
+  c.done = {x + bw + 4, y, x + 2 * bw + 4, y + c.L + 4};
+  c.defaults = {x + 2 * bw + 8, y, x + 3 * bw + 8, y + c.L + 4};
   return c;
 }
 
@@ -39,7 +50,7 @@ ControlsLayout LayOutControls(BitmapFont* fonts, int W, int H) {
 bool Game::ControlsScreen(bool tapMode) {
   const int W = g_screen.Width();
   const int H = g_screen.Height();
-  const ControlsLayout layout = LayOutControls(m_fonts, W, H);
+  const ControlsLayout layout = LayOutControls(m_fonts, W, H, m_noTouch != 0);
   const bool defining = m_controlsAction >= 0;
 
   if (tapMode) {
@@ -86,22 +97,46 @@ bool Game::ControlsScreen(bool tapMode) {
   g_screen.HLine(y, actionX, buttonX, 0xFFFF, 255);
   y += L / 2;
 
+  // The rows take a smaller font when an action name and its key do not fit side by side, or when the rows and
+  // the prompt under them would not end above the buttons.
+  int listed = 0;
+  BitmapFont* rowFont = &font;
   for (int i = 0; i < m_controls.m_actionNames.Count(); ++i) {
     if (i < m_controls.m_actionFlags.Count() && (m_controls.m_actionFlags[i] & kControlFixed)) continue;
-    if (y + L > panelBottom) break;
+    ++listed;
     const int32_t key = i < m_controls.m_actionKeys.Count() ? m_controls.m_actionKeys[i] : -1;
-    font.DrawText(&g_screen, actionX, y, 0, m_controls.m_actionNames[i].c_str());
-    font.DrawText(&g_screen, buttonX, y, TextRight, m_controls.KeyName(key).c_str());
-    if (i == m_controlsAction) g_screen.FrameRect(L / 4 + 8, y, W - 8 - L / 4, y + L, 0xFFFF, 255);
-    y += L;
+    String pair = m_controls.m_actionNames[i];
+    pair += "  ";
+    pair += m_controls.KeyName(key);
+    BitmapFont* fit = FitFont(pair.c_str(), buttonX - actionX, (int)(layout.font - m_fonts));
+    if (fit->LineHeight() < rowFont->LineHeight()) rowFont = fit;
+  }
+  static const int kSmaller[] = {8, 7};
+  for (int index : kSmaller) {
+    const int rows = rowFont->LineHeight();
+    if (y + (listed + 4) * rows <= layout.customize.y0 - 2) break;
+    if (m_fonts[index].GlyphCount() > 0 && m_fonts[index].LineHeight() < rows) rowFont = &m_fonts[index];
+  }
+  const int R = rowFont->LineHeight();
+  const int rowFontIndex = (int)(rowFont - m_fonts);
+  for (int i = 0; i < m_controls.m_actionNames.Count(); ++i) {
+    if (i < m_controls.m_actionFlags.Count() && (m_controls.m_actionFlags[i] & kControlFixed)) continue;
+    if (y + R > panelBottom) break;
+    const int32_t key = i < m_controls.m_actionKeys.Count() ? m_controls.m_actionKeys[i] : -1;
+    rowFont->DrawText(&g_screen, actionX, y, 0, m_controls.m_actionNames[i].c_str());
+    rowFont->DrawText(&g_screen, buttonX, y, TextRight, m_controls.KeyName(key).c_str());
+    if (i == m_controlsAction) g_screen.FrameRect(L / 4 + 8, y, W - 8 - L / 4, y + R, 0xFFFF, 255);
+    y += R;
   }
 
   if (defining && m_controlsAction < m_controls.m_actionNames.Count()) {
-    y += W == 240 ? 2 * L : L;
-    font.PrintWrappedTo(&g_screen, W / 2, y, W - 16, -1, TextCentre, "Press a button to define \"%s\".",
-                        m_controls.m_actionNames[m_controlsAction].c_str());
-    font.DrawText(&g_screen, W / 2, y + L, TextCentre,
-                  m_noTouch ? "Or click '#' unassign." : "Or click screen to unassign.");
+    y += W == 240 ? 2 * R : R;
+    if (y + 3 * R > layout.customize.y0 - 2) y = layout.customize.y0 - 2 - 3 * R;
+    char prompt[160];
+    snprintf(prompt, sizeof(prompt), "Press a button to define \"%s\".", m_controls.m_actionNames[m_controlsAction].c_str());
+    const int lines = DrawFittedLine(W / 2, y, prompt, rowFontIndex);
+    DrawFittedLine(W / 2, y + lines * R, m_noTouch ? "Or click '#' unassign." : "Or click screen to unassign.",
+                   rowFontIndex);
   }
 
   DrawButtonRect(&g_screen, &font, layout.customize, m_noTouch ? "1. Customize" : "Customize", defining);

@@ -215,6 +215,11 @@ public:
   void LoadTitleArt();
   void DarkenRows(int x0, int y0, int x1, int y1, uint8_t alternateAlpha);   // black rows, every other one blended
   int MenuPageOffset();                // the vertical offset of the page, shared by drawing and taps
+  int MenuPageOffsetFor(int page, int lineHeight) const;
+  BitmapFont* MenuItemFont();          // the items' font of the current page: font 0 unless it does not fit
+  BitmapFont* FitFont(const char* text, int width, int preferred);
+  int DrawFittedLine(int x, int y, const char* text, int preferred);    // centred on x, never off the screen
+  int FittedLineCount(const char* text, int preferred);                  // the lines DrawFittedLine takes
   void StartAttractBattle();
 
   // --- information screens, player settings and name entry
@@ -816,6 +821,8 @@ public:
   Surface* m_titleTarget = nullptr;            // its pictures, from the image cache
   Surface* m_titleLogo = nullptr;
   uint8_t m_titleArtTried = 0;
+  static const int kMenuPageSlots = 16;
+  int32_t m_menuFonts[kMenuPageSlots] = {-1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1};
   float m_attractUserScale = 0.0f;             // the user's Update Scale while a Fast Test battle runs
   uint8_t m_attractScaleSaved = 0;
   int32_t m_loadStep = 0;

@@ -190,10 +190,17 @@ bool Game::DefineWeaponsScreen(float, bool tapMode) {
       g_screen.BlitKeyed(*weapon->m_icon, M + 1, y, kColourKey);
       g_screen.FrameRect(M + 1, y, M + 1 + weapon->m_icon->Width(), y + weapon->m_icon->Height(), 0, 255);
     }
-    font.PrintTo(&g_screen, M + 12 + L2 / 2, y, 0, "%s (%s)", weapon->m_name.c_str(), weapon->m_type.c_str());
-    font.DrawText(&g_screen, W - M - L2 / 2, y, TextRight, weapon->m_enabled ? "Enabled" : "Disabled");
+    const char* state = weapon->m_enabled ? "Enabled" : "Disabled";
+    char text[160];
+    snprintf(text, sizeof(text), "%s (%s)", weapon->m_name.c_str(), weapon->m_type.c_str());
+    const int nameX = M + 12 + L2 / 2;
+    const int room = W - M - L2 / 2 - font.TextWidth("Disabled") - L2 / 2 - nameX;
+    FitFont(text, room, 2)->DrawText(&g_screen, nameX, y, 0, text);
+    font.DrawText(&g_screen, W - M - L2 / 2, y, TextRight, state);
   }
-  font.DrawText(&g_screen, W / 2, p.bottom, TextCentre, "Click a weapon to enable or disable it.");
+  // A hint that needs two lines starts a line higher, in the spare line under the rows.
+  const char* hint = "Click a weapon to enable or disable it.";
+  DrawFittedLine(W / 2, p.bottom - (FittedLineCount(hint, 2) - 1) * L2, hint, 2);
   font.PrintTo(&g_screen, W / 2, p.bottom + L2, TextCentre, "Page %d of %d", m_weaponsPage + 1, lastPage + 1);
   if (!m_noTouch) {
     DrawButtonRect(&g_screen, &font, p.prev, "Prev", false);
@@ -264,7 +271,8 @@ bool Game::DefineLandscapesScreen(float, bool tapMode) {
     font.PrintTo(&g_screen, W / 2, y, TextCentre, "%d", first + row + 1);
     font.DrawText(&g_screen, W / 2, y + L2, TextCentre, entry.enabled ? "Enabled" : "Disabled");
   }
-  font.DrawText(&g_screen, W / 2, p.bottom, TextCentre, "Click a landscape to enable or disable it.");
+  const char* hint = "Click a landscape to enable or disable it.";
+  DrawFittedLine(W / 2, p.bottom - (FittedLineCount(hint, 2) - 1) * L2, hint, 2);
   font.PrintTo(&g_screen, W / 2, p.bottom + L2, TextCentre, "Page %d of %d", m_landscapesPage + 1, lastPage + 1);
   if (!m_noTouch) {
     DrawButtonRect(&g_screen, &font, p.prev, "Prev", false);

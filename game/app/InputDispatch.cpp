@@ -161,7 +161,7 @@ bool Game::BattleTap(bool fromStylus) {
 // ---------------------------------------------------------------------------------------------------------------
 // Game::MenuTap: the same page offset and margin as the drawing.
 bool Game::MenuTap(int x, int y, int released) {
-  const bool hit = m_menu.Tap(&g_screen, &m_fonts[0], x, y, released, MenuPageOffset(), m_menuOffsetX);
+  const bool hit = m_menu.Tap(&g_screen, MenuItemFont(), x, y, released, MenuPageOffset(), m_menuOffsetX);
   if (hit) PlayClick();
   return hit;
 }

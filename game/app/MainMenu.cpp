@@ -1,6 +1,9 @@
 // The menu screens: the options menu full screen in the main menu and over the paused battle in the game menu, the
 // title animation of the main page, the attract mode that starts a demo battle when the main menu is left alone,
 // and the backdrop and title-bar helpers of every full-screen page.
+#include <cstdlib>
+#include <cstring>
+
 #include "engine/graphics/ImageLoader.h"
 #include "game/app/Game.h"
 #include "game/app/MenuPages.h"
@@ -52,13 +55,119 @@ int Game::DrawScreenTitle(const char* title, bool measureOnly) {
 // ---------------------------------------------------------------------------------------------------------------
 // Game::MenuPageOffset: the page sits a tenth of the screen higher; "Play" moves up a line on short screens and
 // the main page down a line on upright ones.
-int Game::MenuPageOffset() {
+int Game::MenuPageOffset() { return MenuPageOffsetFor(m_menu.CurrentPage(), MenuItemFont()->LineHeight()); }
+
+int Game::MenuPageOffsetFor(int page, int line) const {
   int offset = -(m_screenHeight / 10);
-  const int line = m_fonts[0].LineHeight();
-  const int page = m_menu.CurrentPage();
   if (page == PagePlay && m_screenHeight <= 240) offset -= line;
   if (page == PageMain && m_screenMode > ScreenLandscape2) offset += line;
   return offset;
+}
+
+// ---------------------------------------------------------------------------------------------------------------
+// Game::FitFont: the preferred font when the text fits the width, else the largest smaller one that does (the
+// smallest when none does). Long texts stay on the screen at every device size.
+BitmapFont* Game::FitFont(const char* text, int width, int preferred) {
+  BitmapFont* best = &m_fonts[preferred];
+  if (!text || best->TextWidth(text) <= width) return best;
+  // The outlined fonts no taller than the preferred one, tallest first: they read on any background.
+  static const int kChain[] = {0, 2, 8, 7};
+  BitmapFont* fallback = best;
+  int limit = best->LineHeight();
+  for (;;) {
+    BitmapFont* next = nullptr;
+    for (int index : kChain) {
+      BitmapFont* font = &m_fonts[index];
+      if (font->GlyphCount() == 0 || font->LineHeight() >= limit) continue;
+      if (!next || font->LineHeight() > next->LineHeight()) next = font;
+    }
+    if (!next) return fallback;
+    if (next->TextWidth(text) <= width) return next;
+    fallback = next;
+    limit = next->LineHeight();
+  }
+}
+
+// Game::DrawFittedLine: one line centred on x, in the preferred font or a smaller one that keeps it on the screen;
+// a line too long even for the smallest font is broken at the blank nearest its middle. The number of lines.
+int Game::FittedLineCount(const char* text, int preferred) {
+  if (!text) return 0;
+  const int room = g_screen.Width() - 8;
+  return FitFont(text, room, preferred)->TextWidth(text) <= room || !strchr(text, ' ') ? 1 : 2;
+}
+
+int Game::DrawFittedLine(int x, int y, const char* text, int preferred) {
+  if (!text) return 0;
+  const int room = g_screen.Width() - 8;
+  BitmapFont* font = FitFont(text, room, preferred);
+  if (font->TextWidth(text) <= room) {
+    font->DrawText(&g_screen, x, y, TextCentre, text);
+    return 1;
+  }
+  const int length = (int)strlen(text);
+  int cut = -1;
+  for (int i = 0; i < length; ++i)
+    if (text[i] == ' ' && (cut < 0 || abs(i - length / 2) < abs(cut - length / 2))) cut = i;
+  if (cut < 0) {
+    font->DrawText(&g_screen, x, y, TextCentre, text);
+    return 1;
+  }
+  const String first(text, cut);
+  font = FitFont(first.c_str(), room, preferred);
+  BitmapFont* second = FitFont(text + cut + 1, room, preferred);
+  if (second->LineHeight() < font->LineHeight()) font = second;
+  font->DrawText(&g_screen, x, y, TextCentre, first.c_str());
+  font->DrawText(&g_screen, x, y + font->LineHeight(), TextCentre, text + cut + 1);
+  return 2;
+}
+
+// ---------------------------------------------------------------------------------------------------------------
+// Game::MenuItemFont: font 0 for the items of a page, unless its rows do not fit beside their values or the page
+// does not fit above the description line; then the first smaller font that does. Chosen once per page and
+// screen size, so a value stepping through its range never changes the font under the stylus.
+BitmapFont* Game::MenuItemFont() {
+  const int page = m_menu.CurrentPage();
+  if (page < 0 || page >= kMenuPageSlots) return &m_fonts[0];
+  if (m_menuFonts[page] >= 0) return &m_fonts[m_menuFonts[page]];
+  static const int kChain[] = {0, 2, 3, 8, 7};
+  const int W = g_screen.Width();
+  const int H = g_screen.Height();
+  const int n = m_menu.ItemCount(page);
+  int chosen = kChain[0];
+  for (int index : kChain) {
+    chosen = index;
+    BitmapFont& font = m_fonts[index];
+    if (font.GlyphCount() == 0) continue;
+    const int rowH = font.LineHeight();
+    const int arrow = font.TextWidth(" < ");
+    const int gap = font.TextWidth(" ");
+    bool fits = true;
+    for (int i = 0; i < n && fits; ++i) {
+      const OptionItem* item = m_menu.Item(page, i);
+      int need = font.TextWidth(item->m_name.c_str());
+      if (item->IsValue()) {
+        int value = font.TextWidth(item->m_valueText.c_str());
+        for (int v = 0; v < item->m_valueNames.Count(); ++v) {
+          const int w = font.TextWidth(item->m_valueNames[v].c_str());
+          if (w > value) value = w;
+        }
+        if (item->m_type == OptionToggle) {
+          const int on = font.TextWidth(m_menu.m_onCaption.c_str());
+          const int off = font.TextWidth(m_menu.m_offCaption.c_str());
+          value = value > on ? value : on;
+          value = value > off ? value : off;
+        }
+        need += 2 * arrow + gap + value;
+      }
+      fits = need <= W - 2 * m_menuOffsetX;
+    }
+    // The rows must end above the description line, two lines of the description font.
+    const int top = H / 2 - rowH * n / 2 + 2 * rowH + MenuPageOffsetFor(page, rowH);
+    const int bottom = top + rowH * n;
+    if (fits && top >= 0 && bottom <= H - 2 * m_fonts[2].LineHeight() - 2) break;
+  }
+  m_menuFonts[page] = chosen;
+  return &m_fonts[chosen];
 }
 
 // ---------------------------------------------------------------------------------------------------------------
@@ -125,10 +234,10 @@ bool Game::MainMenuScreen(int fullScreen) {
 
   const int offset = MenuPageOffset();
   if (page == PageQuit) {
-    BitmapFont& font = m_fonts[0];
+    BitmapFont& font = *MenuItemFont();
     font.DrawText(&g_screen, W / 2, H / 2 - 3 * font.LineHeight() + offset, TextCentre, "Quit this game?");
   }
-  m_menu.Draw(&g_screen, &m_fonts[0], &m_fonts[2], offset, m_menuOffsetX, 0, descY, 0, m_noTouch != 0);
+  m_menu.Draw(&g_screen, MenuItemFont(), &m_fonts[2], offset, m_menuOffsetX, 0, descY, 0, m_noTouch != 0);
   return false;
 }
 

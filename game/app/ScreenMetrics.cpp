@@ -37,6 +37,7 @@ host::HRESULT Game::OnFrameBufferReady() {
 
   if (m_explosionWaves) m_waveSurface.Create(m_screenWidth, m_screenHeight);
   for (BitmapFont& font : m_fonts) font.SetTarget(&g_screen);
+  for (int32_t& font : m_menuFonts) font = -1;   // the menu pages choose their fonts again for the new size
   m_aboutLines.Free();
 
   const int fieldBottom = m_screenHeight - m_hudHeight;
