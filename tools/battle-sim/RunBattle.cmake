@@ -1,5 +1,6 @@
-# Runs battle-sim twice on one seed, drawing off and on: both must end with a winner and print the same lines.
-set(args --seed 7 --tanks 4 --levels 3,6,8,10 --land hill --wind 1 --rounds 4)
+# Runs battle-sim twice on one seed, drawing off and on: both must end with a winner and print the same lines. The
+# land is named as the game's menu shows it.
+set(args --seed 7 --tanks 4 --levels 3,6,8,10 --land Hill --wind 1 --rounds 4)
 execute_process(COMMAND ${SIM} ${args} OUTPUT_VARIABLE off RESULT_VARIABLE rc_off)
 execute_process(COMMAND ${SIM} ${args} --draw OUTPUT_VARIABLE on RESULT_VARIABLE rc_on)
 if(NOT rc_off EQUAL 0 OR NOT rc_on EQUAL 0)

@@ -3,24 +3,27 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <strings.h>
 
 #include "tools/battle-sim/BattleSim.h"
 
 namespace {
 
-const char* const kLandNames[] = {"flat", "hill", "gulley", "plateau", "slope", "random"};
+// As the game's menu names the land types; typed in any case.
+const char* const kLandNames[] = {"Flat", "Hill", "Gulley", "Plateau", "Slope", "Random"};
 
 void Usage(FILE* to) {
   fprintf(to,
-          "usage: battle-sim [--seed N] [--tanks N] [--levels L[,L...]] [--land flat|hill|gulley|plateau|slope|"
-          "random] [--wind 0-3] [--rounds N] [--screen WxH] [--draw] [--frames DIR] [--deathmatch]\n"
+          "usage: battle-sim [--seed N] [--tanks N] [--levels L[,L...]] [--land Flat|Hill|Gulley|Plateau|Slope|"
+          "Random|0-5] [--wind 0-3] [--rounds N] [--screen WxH] [--draw] [--frames DIR] [--deathmatch]\n"
           "                  [--max-frames N] [--data FILE]\n"
           "Plays a seeded battle of computer players (one tank per team) without a window. Prints one line per\n"
           "shot: turn, tank (level), weapon, angle, power, hit or miss, damage to enemies; a line per turn spent\n"
           "on an item; and at the end \"winner: NAME\" or \"draw\". --levels gives each tank its level (1-10,\n"
-          "the last one repeats); --frames saves a BMP of each launch into an existing folder; --draw draws\n"
-          "every frame without changing the battle. Defaults: --seed 1 --tanks 4 --levels 5 --land random\n"
-          "--wind 0 --rounds 3 --screen 480x640 --max-frames 100000 (then a draw).\n");
+          "the last one repeats); --land takes the names in any case; --frames saves a BMP of each launch into\n"
+          "an existing folder; --draw draws every frame without changing the battle. Defaults: --seed 1\n"
+          "--tanks 4 --levels 5 --land Random --wind 0 --rounds 3 --screen 480x640 --max-frames 100000 (then\n"
+          "a draw).\n");
 }
 
 bool ParseInt(const char* text, int lo, int hi, int* out) {
@@ -52,7 +55,7 @@ bool ParseLevels(const char* text, BattleOptions* o) {
 
 bool ParseLand(const char* text, int* out) {
   for (int i = 0; i < 6; ++i)
-    if (strcmp(text, kLandNames[i]) == 0) {
+    if (strcasecmp(text, kLandNames[i]) == 0) {
       *out = i;
       return true;
     }
