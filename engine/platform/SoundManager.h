@@ -55,8 +55,8 @@ private:
     ResourceCache           m_music;
     StringArray             m_trackNames;       // play list: not used by the game
     StringArray             m_trackPaks;
-    int32_t                 m_playList;
-    int32_t                 m_track;
+    [[maybe_unused]] int32_t m_playList;        // kept with the play list, which nothing reads yet
+    [[maybe_unused]] int32_t m_track;
     int32_t                 m_initialised;
     int32_t                 m_effectsVolume;
     int32_t                 m_musicVolume;

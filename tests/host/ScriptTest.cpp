@@ -19,6 +19,23 @@ struct GoodCase {
 
 class ScriptGood : public ::testing::TestWithParam<GoodCase> {};
 
+// A case is named after its script text: letters and digits kept, every run of anything else one '_'.
+std::string CaseName(const char* text) {
+    std::string name;
+    for (const char* p = text; *p; ++p) {
+        const unsigned char c = (unsigned char)*p;
+        if ((c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9'))
+            name += (char)c;
+        else if (!name.empty() && name.back() != '_')
+            name += '_';
+    }
+    while (!name.empty() && name.back() == '_')
+        name.pop_back();
+    return name.empty() ? "blank" : name;
+}
+
+void PrintTo(const GoodCase& c, std::ostream* out) { *out << '"' << c.line << '"'; }
+
 TEST_P(ScriptGood, Parses) {
     const GoodCase& g = GetParam();
     std::vector<ScriptCommand> cmds;
@@ -63,7 +80,8 @@ INSTANTIATE_TEST_SUITE_P(
         GoodCase{"minimise", ScriptOp::Minimise, 0, 0, 0, ""},
         GoodCase{"restore", ScriptOp::Restore, 0, 0, 0, ""},
         GoodCase{"deactivate", ScriptOp::Deactivate, 0, 0, 0, ""},
-        GoodCase{"quit", ScriptOp::Quit, 0, 0, 0, ""}));
+        GoodCase{"quit", ScriptOp::Quit, 0, 0, 0, ""}),
+    [](const ::testing::TestParamInfo<GoodCase>& info) { return CaseName(info.param.line); });
 
 TEST(Script, BlankAndCommentLinesAreSkippedAndLinesAreNumbered) {
     std::vector<ScriptCommand> cmds;
@@ -80,6 +98,8 @@ struct BadCase {
 };
 
 class ScriptBad : public ::testing::TestWithParam<BadCase> {};
+
+void PrintTo(const BadCase& c, std::ostream* out) { *out << '"' << c.source << '"'; }
 
 TEST_P(ScriptBad, FailsWithTheLine) {
     std::vector<ScriptCommand> cmds;
@@ -103,7 +123,8 @@ INSTANTIATE_TEST_SUITE_P(
         BadCase{"screenshot", "line 1: screenshot needs a file name"},
         BadCase{"answer maybe", "line 1: answer needs yes, no, ok or cancel"},
         BadCase{"\n\nwait-text \"Play", "line 3: a quoted text is not closed"},
-        BadCase{"wait-text \"Play\" soon", "line 1: wait-text needs a \"text\" and may have a frame count"}));
+        BadCase{"wait-text \"Play\" soon", "line 1: wait-text needs a \"text\" and may have a frame count"}),
+    [](const ::testing::TestParamInfo<BadCase>& info) { return CaseName(info.param.source); });
 
 TEST(Script, KeyNamesCoverLettersDigitsFunctionKeysAndNames) {
     EXPECT_EQ(host::KeyCodeFromName("z"), 'Z');

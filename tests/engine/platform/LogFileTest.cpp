@@ -3,9 +3,9 @@
 #include <sys/stat.h>
 #include <gtest/gtest.h>
 
+#include <cctype>
 #include <cstdio>
 #include <cstring>
-#include <regex>
 #include <string>
 #include <unistd.h>
 
@@ -30,6 +30,16 @@ std::string Contents(const std::string& path) {
         text.append(chunk, n);
     fclose(f);
     return text;
+}
+
+// The text against a pattern in which '#' stands for any digit and every other character for itself.
+bool MatchesDigitPattern(const std::string& text, const char* pattern) {
+    if (text.size() != strlen(pattern))
+        return false;
+    for (size_t i = 0; i < text.size(); ++i)
+        if (pattern[i] == '#' ? !isdigit((unsigned char)text[i]) : text[i] != pattern[i])
+            return false;
+    return true;
 }
 
 } // namespace
@@ -128,7 +138,7 @@ TEST(LogFile, TimestampPrefix) {
     log.SetPath(path.c_str());
     log.m_timestamp = 1;
     log.Write("x\n");
-    EXPECT_TRUE(std::regex_match(Contents(path), std::regex("\\d\\d:\\d\\d:\\d\\d:\\d\\d\\d \\d\\d\\.\\d\\d\\.\\d{4}  x\n")))
+    EXPECT_TRUE(MatchesDigitPattern(Contents(path), "##:##:##:### ##.##.####  x\n"))
         << Contents(path);
     unlink(path.c_str());
 }
