@@ -1,8 +1,6 @@
 // makedata: generates every picture, font, sound and tune of the game into a staging folder (and the music into
 // the program's music folder), checks the result against the manifest and the tables, and can draw a contact
-// sheet of every picture.
-//   makedata --data <data folder> --out <stage folder> --music <music folder> [--fonts <ttf folder>]
-//            [--record <list of generated files>] [--contact-sheet <file.png|file.bmp>] [--only <name prefix>]
+// sheet of every picture. `makedata --help` lists the options; an output folder must always be named.
 #include "Art.h"
 #include "DataSet.h"
 #include "FontMaker.h"
@@ -13,7 +11,10 @@
 
 #include <png.h>
 
+#include <sys/stat.h>
+
 #include <algorithm>
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -138,23 +139,114 @@ bool ContactSheet(const DataSet& set, FontMaker& fonts, const std::string& path,
     return WritePng(path, sheetW, sheetH, rgb);
 }
 
-std::string Arg(int argc, char** argv, const char* key, const char* fallback) {
-    for (int i = 1; i + 1 < argc; ++i)
-        if (std::strcmp(argv[i], key) == 0) return argv[i + 1];
-    return fallback;
+void Usage(FILE* to) {
+    std::fprintf(to,
+                 "usage: makedata [options] OUTPUT_FOLDER\n"
+                 "       makedata [options] --out STAGE_FOLDER [--music MUSIC_FOLDER]\n"
+                 "Generates every picture, font and sound of the game into OUTPUT_FOLDER and its tracker modules into\n"
+                 "OUTPUT_FOLDER/music (folders are made as needed), then checks them against the manifest and the\n"
+                 "tables. The build runs it itself; run it by hand to look at the art.\n"
+                 "  --out DIR             the pictures, fonts and sounds (instead of OUTPUT_FOLDER)\n"
+                 "  --music DIR           the tracker modules (default: the music folder inside the output)\n"
+                 "  --data DIR            weapons.txt and land.txt (default %s)\n"
+                 "  --manifest FILE       the names the game loads (default %s)\n"
+                 "  --fonts DIR           the TrueType fonts (default /usr/share/fonts/truetype/dejavu)\n"
+                 "  --contact-sheet FILE  also draws every picture and battle mock-ups into one .png or .bmp\n"
+                 "  --only PREFIX         the contact sheet shows only pictures whose names begin so\n"
+                 "  --record FILE         the list of generated files; files of an earlier list not made again are\n"
+                 "                        removed from the output\n"
+                 "  --help                this text\n",
+                 MAKEDATA_SOURCE_DIR "/data", MAKEDATA_SOURCE_DIR "/tools/makedata/manifest.txt");
+}
+
+struct Options {
+    std::string dataDir = MAKEDATA_SOURCE_DIR "/data";
+    std::string manifestPath = MAKEDATA_SOURCE_DIR "/tools/makedata/manifest.txt";
+    std::string outDir, musicDir;
+    std::string fontDir = "/usr/share/fonts/truetype/dejavu";
+    std::string sheet, only, record;
+};
+
+// False (with a message) for an unknown option, an option without its value, or no output folder at all: the
+// tool never writes into whatever folder it happens to be started in.
+bool ParseOptions(int argc, char** argv, Options* o, bool* help) {
+    std::string output;
+    for (int i = 1; i < argc; ++i) {
+        const std::string a = argv[i];
+        if (a == "--help" || a == "-h") {
+            *help = true;
+            return true;
+        }
+        std::string* value = a == "--data" ? &o->dataDir : a == "--manifest" ? &o->manifestPath
+                           : a == "--out" ? &o->outDir : a == "--music" ? &o->musicDir
+                           : a == "--fonts" ? &o->fontDir : a == "--contact-sheet" ? &o->sheet
+                           : a == "--only" ? &o->only : a == "--record" ? &o->record : nullptr;
+        if (value) {
+            if (i + 1 >= argc || !*argv[i + 1]) {
+                std::fprintf(stderr, "makedata: %s needs a value\n", a.c_str());
+                return false;
+            }
+            *value = argv[++i];
+        } else if (a.size() > 1 && a[0] == '-') {
+            std::fprintf(stderr, "makedata: unknown option %s\n", a.c_str());
+            return false;
+        } else if (output.empty()) {
+            output = a;
+        } else {
+            std::fprintf(stderr, "makedata: one output folder only (%s, then %s)\n", output.c_str(), a.c_str());
+            return false;
+        }
+    }
+    if (o->outDir.empty()) o->outDir = output;
+    if (o->outDir.empty()) {
+        std::fprintf(stderr, "makedata: no output folder given\n");
+        return false;
+    }
+    if (o->musicDir.empty()) o->musicDir = o->outDir + "/music";
+    return true;
+}
+
+// Makes the folder and the folders above it; false when a part cannot be made.
+bool MakeFolders(const std::string& path) {
+    for (size_t i = 1; i <= path.size(); ++i) {
+        if (i < path.size() && path[i] != '/') continue;
+        const std::string part = path.substr(0, i);
+        struct stat st;
+        if (stat(part.c_str(), &st) == 0) {
+            if (!S_ISDIR(st.st_mode)) return false;
+        } else if (mkdir(part.c_str(), 0777) != 0 && errno != EEXIST) {
+            return false;
+        }
+    }
+    return true;
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
-    std::string dataDir = Arg(argc, argv, "--data", "data");
-    std::string manifestPath = Arg(argc, argv, "--manifest", (dataDir + "/../tools/makedata/manifest.txt").c_str());
-    std::string outDir = Arg(argc, argv, "--out", "stage");
-    std::string musicDir = Arg(argc, argv, "--music", "music");
-    std::string fontDir = Arg(argc, argv, "--fonts", "/usr/share/fonts/truetype/dejavu");
-    std::string sheet = Arg(argc, argv, "--contact-sheet", "");
-    std::string only = Arg(argc, argv, "--only", "");
-    std::string record = Arg(argc, argv, "--record", "");
+    Options o;
+    bool help = false;
+    if (!ParseOptions(argc, argv, &o, &help)) {
+        Usage(stderr);
+        return 2;
+    }
+    if (help) {
+        Usage(stdout);
+        return 0;
+    }
+    for (const std::string* folder : {&o.outDir, &o.musicDir})
+        if (!MakeFolders(*folder)) {
+            std::fprintf(stderr, "makedata: cannot make the folder %s (%s)\n", folder->c_str(), std::strerror(errno));
+            return 1;
+        }
+    const std::string& dataDir = o.dataDir;
+    const std::string& manifestPath = o.manifestPath;
+    const std::string& outDir = o.outDir;
+    const std::string& musicDir = o.musicDir;
+    const std::string& fontDir = o.fontDir;
+    const std::string& sheet = o.sheet;
+    const std::string& only = o.only;
+    const std::string& record = o.record;
     SetTextFontFolder(fontDir);
 
     std::string weaponsText, landText;
