@@ -207,6 +207,7 @@ void FSOUND_Close() {
     Enter("FSOUND_Close");
     if (!s_open)
         return;
+    StopSpectrumTap();
     Mix_HaltChannel(-1);
     Mix_HaltMusic();
     Mix_CloseAudio();

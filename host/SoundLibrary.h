@@ -67,6 +67,13 @@ int          FSOUND_Stream_Stop(SoundStream* stream);
 int          FSOUND_Stream_SetLoopCount(SoundStream* stream, int count);    // -1 endless, 0 once
 int          FSOUND_Stream_SetMode(SoundStream* stream, uint32_t mode);
 
+// The spectrum of the mixed output: band k of kSpectrumBands covers k * rate / (2 * kSpectrumBands) Hz, magnitudes
+// 0..1. Null while the tap is off or the mixer is closed. Closing the library switches the tap off.
+const int    kSpectrumBands = 512;
+int          FSOUND_DSP_SetSpectrumActive(int active);              // 1, or 0 when the mixer cannot be tapped
+const float* FSOUND_DSP_GetSpectrum();
+void         StopSpectrumTap();
+
 // ---- tests
 enum class SoundFailure { Fail, Fault };    // the call answers failure / raises SIGSEGV inside the library
 void RecordSoundCalls(bool on);             // also clears what was recorded

@@ -186,3 +186,119 @@ void SoundManager::SetMusicVolume(int32_t volume) {
     ForEachRecord(m_music, [volume](SoundRecord& record) { record.SetVolume(volume); });
     m_musicVolume = volume;
 }
+
+bool SoundManager::IsMusicPlaying() {
+    if (m_currentMusic.IsEmpty())
+        return false;
+    if (m_stream)
+        return !m_stream->HasFinished();
+    SoundRecord* record = static_cast<SoundRecord*>(m_music.Find(m_currentMusic.c_str()));
+    return record && !record->HasFinished();
+}
+
+// ---- play list
+
+bool SoundManager::AddTrack(const char* name, const char* pakPath) {
+    if (!name || !*name)
+        return false;
+    if (!m_trackNames.Append(String(name)))
+        return false;
+    if (!m_trackPaks.Append(String(pakPath))) {
+        m_trackNames.RemoveRange(m_trackNames.Count() - 1, 1);
+        return false;
+    }
+    return true;
+}
+
+void SoundManager::ClearTracks() {
+    m_trackNames.Free();
+    m_trackPaks.Free();
+    m_playList = 0;
+    m_track = 0;
+}
+
+host::HRESULT SoundManager::PlayTrack(int32_t index) {
+    if (index < 0 || index >= m_trackNames.Count())
+        return host::E_INVALIDARG;
+    m_track = index;
+    m_playList = 1;
+    const String& pak = m_trackPaks[index];
+    return PlayMusic(m_trackNames[index].c_str(), pak.IsEmpty() ? nullptr : pak.c_str(), false, true);
+}
+
+host::HRESULT SoundManager::NextTrack() {
+    const int32_t n = m_trackNames.Count();
+    return n == 0 ? host::E_INVALIDARG : PlayTrack((m_track + 1) % n);
+}
+
+host::HRESULT SoundManager::PreviousTrack() {
+    const int32_t n = m_trackNames.Count();
+    return n == 0 ? host::E_INVALIDARG : PlayTrack((m_track + n - 1) % n);
+}
+
+// A track that cannot be played is passed over; after one round without success the list stops trying.
+bool SoundManager::UpdatePlayList() {
+    if (!m_playList || m_paused || !m_initialised || IsMusicPlaying())
+        return false;
+    for (int32_t tries = 0; tries < m_trackNames.Count(); ++tries)
+        if (!host::Failed(NextTrack()))
+            return true;
+    m_playList = 0;
+    return false;
+}
+
+void SoundManager::StopPlayList() {
+    m_playList = 0;
+    StopMusic(nullptr);
+}
+
+// ---- channel tracking
+
+bool SoundManager::TrackChannel(const SoundRecord& record) {
+    SoundRecord copy;
+    copy.Borrow(record);
+    return m_channels.Append(copy) != 0;
+}
+
+int32_t SoundManager::ReleaseFinishedChannels() {
+    int32_t released = 0;
+    for (int i = 0; i < m_channels.Count(); ++i) {
+        if (m_channels[i].HasFinished()) {
+            m_channels.RemoveAtSwap(i);
+            ++released;
+        }
+    }
+    return released;
+}
+
+void SoundManager::StopTrackedChannels() {
+    for (SoundRecord& record : m_channels)
+        record.Stop();
+    m_channels.m_count = 0;
+}
+
+// ---- spectrum
+
+bool SoundManager::SetSpectrumEnabled(bool on) {
+    return GuardedSoundCall(0, [&] { return host::FSOUND_DSP_SetSpectrumActive(on ? 1 : 0); }) == 1;
+}
+
+int32_t SoundManager::GetSpectrum(float* bands, int32_t count) {
+    if (!bands || count < 1)
+        return 0;
+    if (count > host::kSpectrumBands)
+        count = host::kSpectrumBands;
+    const float* spectrum = GuardedSoundCall((const float*)nullptr, [] { return host::FSOUND_DSP_GetSpectrum(); });
+    for (int32_t i = 0; i < count; ++i)
+        bands[i] = 0.0f;
+    if (!spectrum)
+        return 0;
+    // Band i gathers the library's bands [i * 512 / count, (i + 1) * 512 / count): the loudest of them, so a tone
+    // shows at its full height however few bands are asked for.
+    for (int32_t i = 0; i < count; ++i) {
+        const int32_t from = i * host::kSpectrumBands / count, to = (i + 1) * host::kSpectrumBands / count;
+        for (int32_t k = from; k < to; ++k)
+            bands[i] = spectrum[k] > bands[i] ? spectrum[k] : bands[i];
+    }
+    return count;
+}

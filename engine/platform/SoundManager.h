@@ -32,6 +32,35 @@ public:
     void            ResumeAll();
     void            SetEffectsVolume(int32_t volume);   // 0..100
     void            SetMusicVolume(int32_t volume);     // 0..100
+    bool            IsMusicPlaying();                   // the current music has not played out
+
+    // Play list: music played one after the other. A track is a music name and its pak path ("" for a file
+    // beside the executable, as PlayMusic takes it).
+    bool            AddTrack(const char* name, const char* pakPath);   // false for an empty name or no memory
+    void            ClearTracks();                      // also leaves play-list mode
+    int32_t         TrackCount() const { return m_trackNames.Count(); }
+    int32_t         CurrentTrack() const { return m_track; }
+    bool            IsPlayingList() const { return m_playList != 0; }
+    // Starts track index (forced, not looping) and enters play-list mode; E_INVALIDARG for no such track.
+    host::HRESULT   PlayTrack(int32_t index);
+    host::HRESULT   NextTrack();                        // the one after the current, wrapping
+    host::HRESULT   PreviousTrack();
+    // Once a frame: in play-list mode and not paused, a track that played out is followed by the next. True
+    // when a track started.
+    bool            UpdatePlayList();
+    void            StopPlayList();                     // leaves play-list mode and stops the music
+
+    // Channel tracking: borrowed copies of records playing on channels, so that pausing, resuming and stopping
+    // reach them. Finished ones are let go by ReleaseFinishedChannels.
+    bool            TrackChannel(const SoundRecord& record);
+    int32_t         TrackedChannelCount() const { return m_channels.Count(); }
+    int32_t         ReleaseFinishedChannels();          // how many were let go
+    void            StopTrackedChannels();              // stops them all and forgets them
+
+    // The spectrum of the mixed output, off until asked for. GetSpectrum folds the library's bands into count
+    // bands (1..512, low to high frequencies, magnitudes 0..1): count, or 0 (bands zeroed) without a spectrum.
+    bool            SetSpectrumEnabled(bool on);
+    int32_t         GetSpectrum(float* bands, int32_t count);
 
     bool            IsInitialised() const { return m_initialised != 0; }
     bool            IsPaused() const { return m_paused != 0; }

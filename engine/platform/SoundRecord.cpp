@@ -176,3 +176,13 @@ void SoundRecord::Borrow(const SoundRecord& other) {
     *this = other;
     m_borrowed = 1;
 }
+
+bool SoundRecord::HasFinished() {
+    if (m_sample)
+        return !IsPlaying();
+    if (m_module)
+        return GuardedSoundCall(1, [&] { return FMUSIC_IsFinished(m_module); }) != 0;
+    if (m_stream)
+        return m_channel < 0 || GuardedSoundCall(0, [&] { return FSOUND_IsPlaying(m_channel); }) != 1;
+    return true;
+}

@@ -22,6 +22,9 @@ public:
     void                Pause();
     void                Resume();
     bool                IsPlaying();
+    // The library says it played out: a sample's channel stopped or went to another sample, a module finished,
+    // the stream's voice stopped. Unlike IsPlaying, an open stream that ended counts as finished.
+    bool                HasFinished();
     void                Free();
     void                Borrow(const SoundRecord& other);
 

@@ -18,6 +18,8 @@
 #include "host/Clock.h"
 #include "host/SoundLibrary.h"
 
+#include <SDL.h>
+
 namespace {
 
 const char kModule[] = KABOLTER_BIN_DIR "/music/Four Ages.it";
@@ -295,3 +297,100 @@ TEST_F(SoundManagerTest, FaultInsideTheLibraryCountsAsAFailedCall) {
 }
 
 } // namespace
+
+TEST_F(SoundManagerTest, PlayListPlaysItsTracksInTurn) {
+    Start();
+    EXPECT_FALSE(manager.AddTrack("", Pak()));
+    EXPECT_EQ(manager.PlayTrack(0), host::E_INVALIDARG) << "no tracks yet";
+    EXPECT_EQ(manager.NextTrack(), host::E_INVALIDARG);
+    ASSERT_TRUE(manager.AddTrack("music\\song.it", Pak()));
+    ASSERT_TRUE(manager.AddTrack(kModule, nullptr));
+    ASSERT_TRUE(manager.AddTrack("music\\missing.it", Pak()));
+    EXPECT_EQ(manager.TrackCount(), 3);
+
+    EXPECT_EQ(manager.PlayTrack(1), 0);
+    EXPECT_TRUE(manager.IsPlayingList());
+    EXPECT_EQ(manager.CurrentMusic(), kModule);
+    EXPECT_TRUE(manager.IsMusicPlaying());
+    EXPECT_FALSE(manager.UpdatePlayList()) << "the track still plays";
+    EXPECT_EQ(manager.PreviousTrack(), 0);
+    EXPECT_EQ(manager.CurrentMusic(), "music\\song.it");
+    EXPECT_EQ(manager.PlayTrack(3), host::E_INVALIDARG);
+
+    // A track that played out is followed by the next; one that cannot be played is passed over.
+    SoundRecord* song = static_cast<SoundRecord*>(manager.Music().Find("music\\song.it"));
+    ASSERT_NE(song, nullptr);
+    song->Stop();
+    EXPECT_FALSE(manager.IsMusicPlaying());
+    manager.PauseAll();
+    EXPECT_FALSE(manager.UpdatePlayList()) << "not while paused";
+    manager.ResumeAll();
+    EXPECT_TRUE(manager.UpdatePlayList());
+    EXPECT_EQ(manager.CurrentTrack(), 1);
+    manager.StreamRecord()->Stop();
+    EXPECT_TRUE(manager.UpdatePlayList());
+    EXPECT_EQ(manager.CurrentTrack(), 0) << "the missing track was passed over";
+
+    manager.StopPlayList();
+    EXPECT_FALSE(manager.IsPlayingList());
+    EXPECT_TRUE(manager.CurrentMusic().IsEmpty());
+    EXPECT_FALSE(manager.UpdatePlayList());
+    manager.ClearTracks();
+    EXPECT_EQ(manager.TrackCount(), 0);
+}
+
+TEST_F(SoundManagerTest, TrackedChannelsArePausedAndLetGoWhenFinished) {
+    Start();
+    SoundRecord tone;
+    const std::vector<uint8_t> wav = ToneWav();
+    ASSERT_TRUE(tone.LoadSample(wav.data(), (uint32_t)wav.size()));
+    tone.Play(true);
+    ASSERT_TRUE(manager.TrackChannel(tone));
+    EXPECT_EQ(manager.TrackedChannelCount(), 1);
+    manager.PauseAll();
+    EXPECT_EQ(LastCall("FSOUND_SetPaused"), "FSOUND_SetPaused " + std::to_string(tone.m_channel) + " 1");
+    manager.ResumeAll();
+    EXPECT_EQ(manager.ReleaseFinishedChannels(), 0) << "still playing";
+    tone.Stop();
+    EXPECT_EQ(manager.ReleaseFinishedChannels(), 1);
+    EXPECT_EQ(manager.TrackedChannelCount(), 0);
+
+    tone.Play(true);
+    manager.TrackChannel(tone);
+    manager.StopTrackedChannels();
+    EXPECT_EQ(manager.TrackedChannelCount(), 0);
+    EXPECT_FALSE(tone.IsPlaying()) << "stopped through the tracked copy";
+    // The copies were borrowed: the record still owns its sample.
+    EXPECT_NE(tone.m_sample, nullptr);
+    tone.Free();
+}
+
+TEST_F(SoundManagerTest, SpectrumOfTheMixedOutputShowsTheTone) {
+    float bands[512];
+    EXPECT_EQ(manager.GetSpectrum(bands, 512), 0) << "no library yet";
+    EXPECT_FALSE(manager.SetSpectrumEnabled(true));
+    Start();
+    EXPECT_EQ(manager.GetSpectrum(bands, 512), 0) << "off until asked for";
+    ASSERT_TRUE(manager.SetSpectrumEnabled(true));
+    ASSERT_EQ(manager.PlayEffect("sound\\tone.wav", Pak(), true, 0, 100), 0);
+    // The tone is a 500 Hz square wave; at the mixer's rate its band is 500 * 1024 / rate. The mixer runs on its
+    // own clock, so wait (bounded) until it has mixed a full window.
+    const int rate = host::FSOUND_GetOutputRate();
+    ASSERT_GT(rate, 0);
+    const int expected = 500 * 1024 / rate;
+    int loudest = -1;
+    for (int wait = 0; wait < 300 && loudest != expected && loudest != expected + 1; ++wait) {
+        SDL_Delay(10);
+        ASSERT_EQ(manager.GetSpectrum(bands, 512), 512);
+        loudest = (int)(std::max_element(bands, bands + 512) - bands);
+    }
+    EXPECT_TRUE(loudest == expected || loudest == expected + 1) << loudest << " for " << expected;
+    EXPECT_GT(bands[loudest], 0.1f);
+    EXPECT_LE(bands[loudest], 1.0f);
+    // Folded into 8 bands, the tone lies in the lowest.
+    ASSERT_EQ(manager.GetSpectrum(bands, 8), 8);
+    EXPECT_EQ(std::max_element(bands, bands + 8) - bands, 0);
+    EXPECT_EQ(manager.GetSpectrum(bands, 0), 0);
+    EXPECT_TRUE(manager.SetSpectrumEnabled(false));
+    EXPECT_EQ(manager.GetSpectrum(bands, 512), 0);
+}
