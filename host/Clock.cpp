@@ -102,4 +102,8 @@ bool IsVirtualClock() { return Virtual(); }
 
 void AdvanceVirtualClock(uint64_t microseconds) { s_virtualMicros += microseconds; }
 
+uint64_t RealMicros() { return MonotonicMicros(); }
+
+void RealSleep(uint32_t microseconds) { usleep((useconds_t)microseconds); }
+
 } // namespace host

@@ -20,5 +20,8 @@ void     GetLocalTime(SystemTime* out);
 void     UseVirtualClock(bool on);
 bool     IsVirtualClock();
 void     AdvanceVirtualClock(uint64_t microseconds);
+// The real clock whatever the back end: peers across the network wait in real time.
+uint64_t RealMicros();
+void     RealSleep(uint32_t microseconds);
 
 } // namespace host

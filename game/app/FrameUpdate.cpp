@@ -144,6 +144,7 @@ void Game::UpdateFrame() {
   m_framesThisSecond++;
 
   m_frameWorkTime = PaceFrame();
+  PaceRealClock();
 
   float dt = m_frameTimer.ElapsedSeconds();
   m_restTime += dt;

@@ -15,5 +15,6 @@ Game::Game() {
 }
 
 Game::~Game() {
+  ReleaseNetwork();
   DeleteWorldObjects();
 }

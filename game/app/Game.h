@@ -21,9 +21,11 @@
 #include "engine/gui/Panels.h"
 #include "engine/gui/PopupMessages.h"
 #include "game/app/MessageLog.h"
+#include "game/net/ServerEntry.h"
 
 struct _ENetHost;
 struct _ENetPeer;
+struct NetPeerRecord;
 
 // ---- battle world types (game/world) ----
 class Tank;
@@ -275,14 +277,55 @@ public:
   void ClearConsoleMessages();
 
   // --- network role (game/net)
+  // Hosts, connections and the service (NetHosts.cpp).
+  host::HRESULT CreateServerHost();
+  host::HRESULT ConnectToServer();
   void ServiceNetwork();
   void Disconnect();
-  void SendEmptyMessage(int type);
-  void SendTankCommand(Tank* tank, int type, uint32_t argument, int weapon);
-  void SendTankUpdate(Tank* tank);                         // ServerUpdate of a tank
-  void StartNetworkBattle();                               // a server starts the next battle for its clients
-  void DropUnreadyTanks();                                 // a server retires the tanks of clients not ready
+  void ReleaseNetwork();                             // the host gone at once, without a word to the peers
+  int SendNetMessage(const uint8_t* data, uint32_t length, _ENetPeer* peer);
+  void LoseClient(_ENetPeer* peer);                  // a server forgets a client: its tanks removed or retired
+  void DropPeer(_ENetPeer* peer);                    // a server cuts a flooding or hostile client off
+  NetPeerRecord* PeerRecord(_ENetPeer* peer);        // the server's record of a connected client, or none
+  void PaceRealClock();                              // a headless side keeps real time while a network game runs
+  // Senders (NetSenders.cpp): each builds its message and hands it to SendNetMessage.
+  void SendEmptyMessage(int type, _ENetPeer* peer = nullptr);
+  void SendTankCommand(Tank* tank, int type, uint32_t argument, int weaponIndex);
+  void SendSettings(_ENetPeer* peer);
+  void SendLandscape(int type, _ENetPeer* peer);
+  void SendTank(Tank* tank, int type, int argument, _ENetPeer* peer);
+  void SendTankWeapons(Tank* tank);
   void SendJoinRequest(const char* name, const char* model);
+  void SendCrateEvent(int operation, int kind, int value, int crateId, float x, float y, _ENetPeer* peer);
+  void SendTankUpdate(Tank* tank);
+  // The receive side (NetReceive.cpp): every message is read whole before anything is applied.
+  void ReceivePacket(_ENetPeer* peer, const uint8_t* data, size_t length);
+  bool ApplyServerMessage(const uint8_t* data, size_t length);                 // client: false when refused
+  bool ApplyClientMessage(_ENetPeer* peer, const uint8_t* data, size_t length); // server: false when refused
+  bool AcceptJoin(_ENetPeer* peer, const uint8_t* data, size_t length);
+  Tank* PeerTank(_ENetPeer* peer, uint32_t tankId);  // the peer's own tank of that id, or none
+  void RemoveTankAt(int index);                      // out of the list and destroyed, no pointer left to it
+  uint32_t NextTankId();                             // unique for the match, never reused
+  // Per-turn digests of land and tanks in "log.txt" (TurnDigest.cpp).
+  uint32_t LandDigest() const;
+  uint32_t TankDigest() const;
+  void WriteTurnDigest(int shot);
+  // Chat, console and admin commands (Chat.cpp).
+  bool HandleConsoleCommand(const char* text, uint16_t senderId);
+  bool HandleAdminCommand(const char* text, uint16_t senderId);
+  void KickTank(const char* name);
+  static void SanitizeText(char* text);
+  void Announce(const char* format, ...) __attribute__((format(printf, 2, 3)));
+  Tank* FindTankById(uint32_t id) const;
+  // Lobby and match start (Lobby.cpp).
+  void StartNetworkBattle();
+  void DropUnreadyTanks();
+  void RetireTeam(Tank* tank);
+  // Server list and joining (ServerList.cpp).
+  void NextServerPage();
+  int ServerRowAt(int y);
+  void RefreshServerList();                          // asks the network and the listed addresses
+  void CollectServerAnswers();                       // answers that arrived since the last frame
   // ---- network messages (game/net) ----
   // Each writes one message into m_sendBuffer and returns its length, 0 when there is none to send; handing the
   // bytes to the network host is the sender's step.
@@ -855,6 +898,18 @@ public:
   int32_t m_matchMinPlayers = 0;
   int32_t m_matchMaxPlayers = 0;
   int32_t m_currentTankId = 0;
+  // The rest of the network role.
+  GrowArray<ServerEntry> m_serverList;
+  GrowArray<NetPeerRecord*> m_peerRecords;     // owned; one per connected client of a server
+  uint32_t m_lastTankId = 0;                   // the highest id the server has given out this match
+  int32_t m_refusedMessages = 0;               // received messages dropped unread, for the log and the tests
+  int32_t m_digestShot = 0;                    // client: the turn whose update is arriving, 0 for none
+  int32_t m_digestTanksSeen = 0;
+  int32_t m_digestLastShot = 0;                // client: the last turn digested in this battle
+  uint32_t m_lastDigest[3] = {0, 0, 0};        // the last digest written: shot, land, tanks
+  uint8_t m_realPacing = 1;                    // a headless network game keeps real time (tests step by hand)
+  int32_t m_discoverySocket = -1;              // UDP socket of a Refresh waiting for answers
+  uint8_t m_refreshed = 0;                     // a Refresh was accepted since the list page was entered
 };
 
 extern Game g_game;

@@ -1,6 +1,9 @@
 // MessageLog: the list of console and chat lines.
 #include "game/app/MessageLog.h"
 
+#include "engine/graphics/BitmapFont.h"
+#include "engine/graphics/Surface.h"
+
 MessageLog::MessageLog() : m_clock(0.0f), m_sinceLast(0.0f) { m_lines.SetGrowStep(256); }
 
 MessageLog::~MessageLog() { Clear(); }
@@ -37,4 +40,20 @@ void MessageLog::Advance(float seconds) {
 const MessageLine* MessageLog::Line(int index) const {
   if (index < 0 || index >= m_lines.Count()) return nullptr;
   return m_lines[index];
+}
+
+// ---------------------------------------------------------------------------------------------------------------
+// MessageLog::Draw: from the newest line upwards, each word-wrapped to the box; a line that would reach above the
+// box ends the drawing.
+void MessageLog::Draw(Surface* surface, BitmapFont* font) {
+  if (!surface || !font || font->GlyphCount() == 0 || m_width <= 0 || m_height <= 0) return;
+  int bottom = m_y + m_height;
+  for (int i = m_lines.Count() - 1; i >= 0; --i) {
+    const char* text = m_lines[i]->text.c_str();
+    const int h = font->WrappedHeight(text, m_width, nullptr);
+    const int top = bottom - h;
+    if (top < m_y) break;
+    font->DrawWrappedText(surface, m_x, top, m_width, h, 0, text, nullptr, nullptr, -1);
+    bottom = top;
+  }
 }

@@ -6,6 +6,9 @@
 #include "engine/core/GrowArray.h"
 #include "engine/core/String.h"
 
+class BitmapFont;
+class Surface;
+
 struct MessageLine {
   String text;
   float time;          // the log's clock when the line came
@@ -25,6 +28,9 @@ public:
   const MessageLine* Line(int index) const;   // null out of range
   float SinceLastLine() const { return m_sinceLast; }
   float Clock() const { return m_clock; }
+  // The chat box: the box is stored by the one who lays it out, then the lines are drawn into it.
+  void SetBox(int x, int y, int width, int height) { m_x = x; m_y = y; m_width = width; m_height = height; }
+  void Draw(Surface* surface, BitmapFont* font);
 
 private:
   MessageLog(const MessageLog&) = delete;
@@ -33,4 +39,5 @@ private:
   GrowArray<MessageLine*> m_lines;     // owned
   float m_clock;
   float m_sinceLast;
+  int32_t m_x = 0, m_y = 0, m_width = 0, m_height = 0;
 };

@@ -16,22 +16,3 @@ KB_PENDING bool Game::ServerListScreen(bool) {
 }
 
 
-// ---- network role
-KB_PENDING void Game::ServiceNetwork() {}
-KB_PENDING void Game::Disconnect() {
-  m_networkGame = 0;
-  m_isServer = 0;
-}
-KB_PENDING void Game::SendEmptyMessage(int) {}
-KB_PENDING void Game::SendTankCommand(Tank*, int, uint32_t, int) {}
-KB_PENDING bool Game::StartHost() { return false; }
-KB_PENDING bool Game::JoinSelectedServer() { return false; }
-// Until the network exists a chat line is only shown in the message log.
-KB_PENDING void Game::SendChat(const char* text, uint32_t, _ENetPeer*) {
-  if (text && *text) m_messages.Add(text);
-}
-KB_PENDING void Game::DrawChatBox(int, int, int, int) {}
-KB_PENDING void Game::SendTankUpdate(Tank*) {}
-KB_PENDING void Game::StartNetworkBattle() {}
-KB_PENDING void Game::DropUnreadyTanks() {}
-KB_PENDING void Game::SendJoinRequest(const char*, const char*) {}

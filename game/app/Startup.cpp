@@ -250,14 +250,7 @@ host::HRESULT Game::InitInstance() {
 // ---------------------------------------------------------------------------------------------------------------
 // Game::ExitInstance: after the message loop. The network goes down before the settings are saved.
 host::HRESULT Game::ExitInstance() {
-  if (m_serverPeer) {
-    enet_peer_reset(m_serverPeer);
-    m_serverPeer = nullptr;
-  }
-  if (m_enetHost) {
-    enet_host_destroy(m_enetHost);
-    m_enetHost = nullptr;
-  }
+  ReleaseNetwork();
   enet_deinitialize();
   g_log.SetBuffering(false);
   Shutdown();

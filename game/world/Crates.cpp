@@ -251,5 +251,3 @@ void Game::DrawCrates(Surface& target, int viewX, int viewY) {
 }
 
 // The messages of the network layer (crate event type 17, the tank's weapons); without it nothing is sent.
-__attribute__((weak)) void Game::NetCrateEvent(int, const Crate&) {}
-__attribute__((weak)) void Game::NetSendTankWeapons(Tank*) {}

@@ -88,4 +88,3 @@ bool Game::JetFlight(float dt, Tank* tank, Vector2* acceleration, bool* jetting)
 }
 
 // The network layer's ServerUpdate of a flying tank; without it nothing is sent.
-__attribute__((weak)) void Game::NetSendJetState(Tank*) {}

@@ -74,10 +74,3 @@ KB_HOOK Surface* Game::WorldImage(const char* path) {
   Surface* image = nullptr;
   return AcquireImage(path, &image) ? image : nullptr;
 }
-KB_HOOK void Game::NetFireShot(Tank*, WeaponDef*) {}
-KB_HOOK void Game::NetTurnUpdate() {}
-KB_HOOK void Game::NetSendTank(Tank*) {}
-KB_HOOK void Game::NetSendSettings() {}
-KB_HOOK void Game::NetSendFire(Tank*) {}
-KB_HOOK void Game::NetAnnounce(const char*) {}
-KB_HOOK void Game::NetRetireTeam(Tank*) {}
