@@ -181,6 +181,17 @@ bool Game::DefineWeaponsScreen(float, bool tapMode) {
 
   DrawBackdrop();
   DrawScreenTitle("Define Weapons", false);
+  // One font for every row of the page: the largest in which each row fits beside its state.
+  const int nameX = M + 12 + L2 / 2;
+  const int room = W - M - L2 / 2 - font.TextWidth("Disabled") - L2 / 2 - nameX;
+  char text[160];
+  BitmapFont* rowFont = &font;
+  for (int row = 0; row < perPage && first + row < count; ++row) {
+    WeaponDef* weapon = m_weapons[first + row];
+    snprintf(text, sizeof(text), "%s (%s)", weapon->m_name.c_str(), weapon->m_type.c_str());
+    BitmapFont* fit = FitFont(text, room, 2);
+    if (fit->LineHeight() < rowFont->LineHeight()) rowFont = fit;
+  }
   for (int row = 0; row < perPage && first + row < count; ++row) {
     WeaponDef* weapon = m_weapons[first + row];
     const int y = p.top + row * L2;
@@ -190,13 +201,9 @@ bool Game::DefineWeaponsScreen(float, bool tapMode) {
       g_screen.BlitKeyed(*weapon->m_icon, M + 1, y, kColourKey);
       g_screen.FrameRect(M + 1, y, M + 1 + weapon->m_icon->Width(), y + weapon->m_icon->Height(), 0, 255);
     }
-    const char* state = weapon->m_enabled ? "Enabled" : "Disabled";
-    char text[160];
     snprintf(text, sizeof(text), "%s (%s)", weapon->m_name.c_str(), weapon->m_type.c_str());
-    const int nameX = M + 12 + L2 / 2;
-    const int room = W - M - L2 / 2 - font.TextWidth("Disabled") - L2 / 2 - nameX;
-    FitFont(text, room, 2)->DrawText(&g_screen, nameX, y, 0, text);
-    font.DrawText(&g_screen, W - M - L2 / 2, y, TextRight, state);
+    rowFont->DrawText(&g_screen, nameX, y + (L2 - rowFont->LineHeight()) / 2, 0, text);
+    font.DrawText(&g_screen, W - M - L2 / 2, y, TextRight, weapon->m_enabled ? "Enabled" : "Disabled");
   }
   // A hint that needs two lines starts a line higher, in the spare line under the rows.
   const char* hint = "Click a weapon to enable or disable it.";
@@ -322,7 +329,8 @@ bool Game::AboutScreen(float dt, bool tapMode) {
       LogPrintf("ABOUT: Failed to load the text error %d\n", (int)g_loaderstatus);
       ReportError("Failed to load the about text.");
     } else {
-      WrapText(text, &font, W - 32, boxH - 12, &m_aboutLines);
+      // The last line of a page must end inside the box, not merely start in it.
+      WrapText(text, &font, W - 32, boxH - 12 - L1, &m_aboutLines);
       delete[] text;
     }
   }

@@ -114,6 +114,42 @@ run_game_as_player() {
     if [ "$STATUS" -eq 124 ]; then fail "the program did not end within $seconds s"; fi
 }
 
+# The drawn-text trace of the last run_game (every string the fonts drew: frame, x, y, width, height, text).
+TRACE="$WORK/trace.txt"
+export KABOLTER_TEXT_TRACE="$TRACE"
+# Screenshots a journey keeps for people to look at: the test output folder (KABOLTER_JOURNEY_OUTPUT), one folder
+# per journey; the work folder when none is given.
+SHOTS="${KABOLTER_JOURNEY_OUTPUT:-$WORK/shots}/$(basename "$JOURNEY" .journey)"
+mkdir -p "$SHOTS"
+
+# expect_drawn TEXT: the last run drew TEXT (a whole string).
+expect_drawn() {
+    if ! awk -F'\t' -v t="$1" '$6 == t { found = 1 } END { exit !found }' "$TRACE" 2>/dev/null; then
+        fail "\"$1\" was never drawn"
+    fi
+}
+
+expect_not_drawn() {
+    if awk -F'\t' -v t="$1" '$6 == t { found = 1 } END { exit !found }' "$TRACE" 2>/dev/null; then
+        fail "\"$1\" was drawn"
+    fi
+}
+
+# expect_row LEFT RIGHT: in the last frame that drew LEFT, RIGHT was drawn on the same line (a title and its value):
+# the two texts' tops lie less than LEFT's height apart.
+expect_row() {
+    if ! awk -F'\t' -v a="$1" -v b="$2" '
+        { f[NR] = $1; y[NR] = $3; t[NR] = $6 }
+        $6 == a { frame = $1; ay = $3; ah = $5 }
+        END {
+            for (i = 1; i <= NR; i++)
+                if (frame != "" && f[i] == frame && t[i] == b && (y[i] - ay < ah && ay - y[i] < ah)) exit 0
+            exit 1
+        }' "$TRACE" 2>/dev/null; then
+        fail "\"$2\" was not drawn beside the last \"$1\""
+    fi
+}
+
 # shellcheck source=/dev/null
 source "$JOURNEY"
 journey
