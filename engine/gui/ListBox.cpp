@@ -99,7 +99,8 @@ void ListBox::SetItemCount(int32_t n)
 
 void ListBox::SetSelection(int32_t index)
 {
-    m_selection = Count() == 0 ? -1 : std::min(std::max(index, -1), Count() - 1);
+    // Stored as given: drawing, taps and stepping all cope with a selection outside the rows.
+    m_selection = Count() == 0 ? -1 : index;
 }
 
 void ListBox::SelectPrevious()

@@ -50,6 +50,13 @@ TEST_F(ListFixture, SelectionWrapsAround)
     list.SelectPrevious();
     EXPECT_EQ(list.Selection(), 2);
     list.SetSelection(7);
+    EXPECT_EQ(list.Selection(), 7) << "stored as given";
+    list.SelectNext();
+    EXPECT_EQ(list.Selection(), 0) << "stepping on from beyond the last row wraps to the first";
+    list.SetSelection(7);
+    list.Draw();
+    EXPECT_EQ(list.FirstVisible(), 2) << "scrolled as far as the rows go";
+    EXPECT_EQ(list.HitTest(30, 27), 2) << "a tap on the first item row selects it";
     EXPECT_EQ(list.Selection(), 2);
     EXPECT_EQ(list.ValueAt(1), 101u);
 }
