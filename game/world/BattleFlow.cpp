@@ -292,7 +292,8 @@ void Game::UpdateBattleFlow(float realDt, float gameDt) {
     RepeatHeldControl(realDt);
     m_floatingNumbers.Update(gameDt);
     if (!m_drawingOff)
-      m_floatingNumbers.Draw(g_screen, (int)m_viewX, (int)m_viewY, true, m_showBlastCircles != 0);
+      // Texts fade only at Detail "High"; blast circles are filled only at "Wargame".
+      m_floatingNumbers.Draw(g_screen, (int)m_viewX, (int)m_viewY, m_detail == 2, m_detail == 3);
     DrawBattlePopups(realDt);
   }
 

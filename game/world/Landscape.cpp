@@ -4,6 +4,7 @@
 
 #include "engine/core/MathTables.h"
 #include "engine/core/Random.h"
+#include "engine/platform/ResourceCache.h"
 
 static float Uniform() { return (float)Rand() * (1.0f / 32767.0f); }
 
@@ -58,7 +59,11 @@ bool Landscape::AddLayer(Surface* texture, uint8_t depth) {
   return true;
 }
 
-void Landscape::ReleaseLayers() {
+// The textures are only needed while the land is painted; the cache frees them (a texture listed twice is given
+// back once).
+void Landscape::ReleaseLayers(ResourceCache& cache) {
+  for (Surface* layer : m_layers)
+    cache.Release(nullptr, layer);
   m_layers.Free();
   m_layerOffsets.Free();
 }

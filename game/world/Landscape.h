@@ -11,6 +11,7 @@
 
 struct Vector2;
 class ParticleSystem;
+class ResourceCache;
 
 // Profile shapes of Landscape::Generate; the "Land Type" setting uses the same numbers.
 enum LandType { LandFlat = 0, LandHill = 1, LandGulley = 2, LandPlateau = 3, LandSlope = 4, LandRandom = 5 };
@@ -23,7 +24,7 @@ public:
   // --- height map and surface (Landscape.cpp)
   bool Resize(int width, int height, Surface* background);   // new picture; lists emptied; heights kept in range
   bool AddLayer(Surface* texture, uint8_t depth);
-  void ReleaseLayers();                                       // forgets the layer textures (the cache owns them)
+  void ReleaseLayers(ResourceCache& cache);                   // gives the layer textures back to their cache
   void Generate(int minSurface, int maxSurface, int topLimit);
   void BuildProfile(GrowArray<int16_t>& out);                 // one row per column, by m_landType
   int HeightAt(int x) const;

@@ -5,6 +5,7 @@
 
 #include "engine/core/Random.h"
 #include "engine/core/TextTable.h"
+#include "engine/graphics/ImageLoader.h"
 #include "engine/platform/TextLoader.h"
 #include "game/app/Game.h"
 
@@ -94,7 +95,7 @@ bool Game::SetupLandscape(int background, bool keepSeed) {
   m_weatherSnow = m_weatherRain = 0;
   m_weather.Clear();
   m_landscape.m_backgroundNumber = background;
-  m_landscape.ReleaseLayers();
+  m_landscape.ReleaseLayers(g_imageCache);
 
   StringArray fields;
   for (const String& line : lines) {
@@ -151,7 +152,7 @@ void Game::ShapeTitleLand() {
 // The weather is warmed up so rain or snow already fills the sky when the battle starts.
 // ================
 void Game::SetupWeatherParticles() {
-  m_landscape.ReleaseLayers();
+  m_landscape.ReleaseLayers(g_imageCache);
   const int W = m_landWidth, L = m_landscape.LandHeight();
   m_particles.SetBounds(1, 1, W - 2, L - 2);
   m_particles.Clear();

@@ -3,6 +3,7 @@
 // player, sound, images and the network). Each owner replaces one with a strong definition in its own file; until
 // then the simulation runs without that system, in the same order of calls.
 #include "engine/core/Random.h"
+#include "engine/graphics/ImageLoader.h"
 #include "game/app/Game.h"
 #include "game/world/Shot.h"
 #include "game/world/Tank.h"
@@ -48,7 +49,7 @@ KB_HOOK void Game::ShapeTitleLand() {
   const int H = m_landscape.LandHeight();
   m_landscape.Generate(2 * H / 5, 5 * H / 6, H / 5);
 }
-KB_HOOK void Game::SetupWeatherParticles() { m_landscape.ReleaseLayers(); }
+KB_HOOK void Game::SetupWeatherParticles() { m_landscape.ReleaseLayers(g_imageCache); }
 KB_HOOK bool Game::JetFlight(float, Tank*, Vector2* acceleration, bool* jetting) {
   *acceleration = Vector2(0.0f, 0.0f);
   *jetting = false;

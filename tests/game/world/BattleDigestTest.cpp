@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "WorldTestKit.h"
+#include "engine/graphics/ImageLoader.h"
 
 namespace {
 
@@ -46,7 +47,7 @@ std::vector<uint64_t> PlayBattle(bool drawing, int turns) {
   land.m_walkStep = 15;
   SRand(20261218);
   land.Generate(2 * 400 / 5, 5 * 400 / 6, 400 / 5);
-  land.ReleaseLayers();
+  land.ReleaseLayers(g_imageCache);  // textures of its own: the cache has none of them
 
   g.m_state = StateBattle;
   g.m_drawingOff = drawing ? 0 : 1;

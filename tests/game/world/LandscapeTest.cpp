@@ -7,6 +7,7 @@
 
 #include "engine/core/MathTables.h"
 #include "engine/core/Random.h"
+#include "engine/platform/ResourceCache.h"
 #include "game/world/Landscape.h"
 #include "WorldTestKit.h"
 
@@ -97,6 +98,45 @@ TEST(LandscapeTest, LayersPaintTheGroundAndTheFirstBoundaryIsTheSurface) {
       EXPECT_EQ(land.m_pixels[(h - 1) * W + x], 0) << x;        // sky above (no background: black)
     }
   }
+}
+
+// Makes 4 x 4 pictures and counts what it is given back.
+struct CountingLoader : ResourceLoader {
+  host::HRESULT Load(const char*, void** object, const char*) override {
+    Surface* s = new Surface;
+    worldtest::MakeSurface(*s, 4, 4, 0x1234);
+    *object = s;
+    return host::S_OK;
+  }
+  host::HRESULT Unload(const char*, void* object) override {
+    delete static_cast<Surface*>(object);
+    ++unloaded;
+    return host::S_OK;
+  }
+  int unloaded = 0;
+};
+
+TEST(LandscapeTest, ReleasedLayersGoBackToTheirCache) {
+  CountingLoader loader;
+  ResourceCache cache(&loader, 4);
+  void* rock = nullptr;
+  void* sand = nullptr;
+  ASSERT_EQ(cache.Acquire("land\\rock.bmp", &rock, nullptr), 0);
+  ASSERT_EQ(cache.Acquire("land\\sand.bmp", &sand, nullptr), 0);
+  Surface own;
+  worldtest::MakeSurface(own, 4, 4, 0x4321);
+  Landscape land;
+  land.Resize(32, 24, nullptr);
+  ASSERT_TRUE(land.AddLayer(static_cast<Surface*>(rock), 10));
+  ASSERT_TRUE(land.AddLayer(static_cast<Surface*>(rock), 10));  // listed twice: given back once
+  ASSERT_TRUE(land.AddLayer(static_cast<Surface*>(sand), 10));
+  ASSERT_TRUE(land.AddLayer(&own, 10));                         // not the cache's: left alone
+  land.ReleaseLayers(cache);
+  EXPECT_EQ(land.m_layers.Count(), 0);
+  EXPECT_EQ(land.m_layerOffsets.Count(), 0);
+  EXPECT_EQ(cache.Count(), 0);
+  EXPECT_EQ(loader.unloaded, 2);
+  EXPECT_EQ(own.Row(0)[0], 0x4321);
 }
 
 TEST(LandscapeTest, NoLayersGenerateNothing) {
