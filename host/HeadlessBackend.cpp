@@ -1,6 +1,7 @@
 // The headless back end: no window and no display. The screen lives in memory, the clock is virtual (one fixed
 // frame time per idle pass), message boxes are recorded and answered by the script, and the script
 // (KABOLTER_SCRIPT) is the user: it taps, presses keys, waits for texts and takes screenshots.
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
@@ -178,7 +179,9 @@ public:
                 if (!FindText(cmd, &x, &y, &w, &h))
                     return;
                 ++s_runner.next;
-                StartTap(x + w / 2, y + h / 2);
+                // An offset tap stays on the screen.
+                StartTap(std::max(0, std::min(x + w / 2 + cmd.b, (int)UprightWidth() - 1)),
+                         std::max(0, std::min(y + h / 2 + cmd.c, (int)UprightHeight() - 1)));
                 return;
             case ScriptOp::Activate:
                 ++s_runner.next;

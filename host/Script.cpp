@@ -169,8 +169,14 @@ bool ParseLine(const std::vector<std::string>& w, const std::vector<bool>& quote
     if (verb == "wait-text" || verb == "tap-text") {
         cmd->op = verb == "wait-text" ? ScriptOp::WaitText : ScriptOp::TapText;
         cmd->a = 300;
-        if (w.size() < 2 || w.size() > 3 || w[1].empty() || (w.size() == 3 && (!Number(w[2], &cmd->a) || cmd->a < 0))) {
-            *error = verb + " needs a \"text\" and may have a frame count";
+        cmd->b = cmd->c = 0;
+        // tap-text may also move the tap away from the text's centre: tap-text "TEXT" FRAMES DX DY.
+        const size_t most = verb == "tap-text" ? 5 : 3;
+        if (w.size() < 2 || w.size() > most || w.size() == 4 || w[1].empty() ||
+            (w.size() >= 3 && (!Number(w[2], &cmd->a) || cmd->a < 0)) ||
+            (w.size() == 5 && (!Number(w[3], &cmd->b) || !Number(w[4], &cmd->c)))) {
+            *error = verb + " needs a \"text\" and may have a frame count" +
+                     (verb == "tap-text" ? std::string(" and an offset") : std::string());
             return false;
         }
         cmd->text = ToLatin1(w[1]);

@@ -114,8 +114,11 @@ struct DepotLayout {
     H = y0 + Px(64);
     // The list ends above the buttons inside the design square on every screen.
     B = y0 + (W >= 480 ? Px(416) : Px(402));
-    list = &g.m_fonts[g.m_smallBuyFonts ? (W >= 480 ? 8 : 7) : (W >= 480 ? 2 : 1)];
     button = &g.m_fonts[W >= 480 ? 5 : 7];
+    const int view = g.m_depotView == 1 ? 1 : 0;
+    for (int i = 0; i < 5; ++i)
+      colX[i] = x0 + Px((W < 240 && view == 0 && i < 4) ? kNarrowX[i] : kColumns[view][i].x);
+    list = &ListFont(g, g.m_smallBuyFonts ? (W >= 480 ? 8 : 7) : (W >= 480 ? 2 : 1));
     const int listLine = list->GlyphCount() > 0 ? list->LineHeight() : 12;
     const int buttonLine = button->GlyphCount() > 0 ? button->LineHeight() : 12;
     h = listLine * 5 / 4;
@@ -141,11 +144,26 @@ struct DepotLayout {
     stats = {R - b100, B, R, B + bh};
     autoBuy = {cx, B + bh, cx + b100, B + 2 * bh};
     close = {R - b100, B + bh, R, B + 2 * bh};
-    const int view = g.m_depotView == 1 ? 1 : 0;
-    for (int i = 0; i < 5; ++i)
-      colX[i] = x0 + Px((W < 240 && view == 0 && i < 4) ? kNarrowX[i] : kColumns[view][i].x);
   }
   int Px(int v) const { return (int)((float)v * s); }
+  // The list's font, or a smaller one when the longest name or type would not fit its column.
+  BitmapFont& ListFont(Game& g, int preferred) const {
+    const int order[3] = {preferred, g.m_screenWidth >= 480 ? 8 : 7, 7};
+    for (int i = 0; i < 3; ++i) {
+      BitmapFont& f = g.m_fonts[order[i]];
+      if (f.GlyphCount() == 0)
+        continue;
+      bool fits = true;
+      for (const WeaponDef* w : g.m_enabledWeapons)
+        fits = fits && f.TextWidth(w->m_name.c_str()) <= colX[2] - colX[1] - 2 &&
+               (g.m_depotView == 1 || f.TextWidth(w->m_type.c_str()) <= colX[3] - colX[2] - 2);
+      if (fits)
+        return f;
+    }
+    return g.m_fonts[7];
+  }
+  // The right end of a column's text: the next column, the last one the list's edge.
+  int ColumnEnd(int c) const { return c < 4 ? colX[c + 1] - 2 : R; }
   // The column under x in the header and row area: each runs to the next one's x, the last to R.
   int ColumnAt(int x) const {
     for (int i = 0; i < 5; ++i) {
@@ -490,7 +508,8 @@ bool Game::WeaponsDepotScreen(float, bool tapMode) {
   BitmapFont& list = *P.list;
   BitmapFont& small = m_fonts[7];
   if (title.GlyphCount() > 0) {
-    title.DrawText(&g_screen, P.x0 + P.m, P.y0 + P.m, 0, "WEAPONS DEPOT");
+    FitFont(0, "WEAPONS DEPOT", P.toggle.x0 - (P.x0 + P.m) - 4)
+        .DrawText(&g_screen, P.x0 + P.m, P.y0 + P.m, 0, "WEAPONS DEPOT");
     if (m_buyTime == kBuyAutomatic && small.GlyphCount() > 0)
       small.DrawText(&g_screen, P.x0 + P.m, P.y0 + P.m + title.LineHeight() - 6, 0, "Auto buy is on");
   }
@@ -514,12 +533,17 @@ bool Game::WeaponsDepotScreen(float, bool tapMode) {
   g_screen.FillRect(P.x0 + P.m, P.H, P.R, P.Y0, 0x0000, 64);
   for (int c = 0; c < 5; ++c) {
     const int ty = P.H + (P.h - lineH) / 2;
+    g_screen.SetClip(P.colX[c], P.H, P.ColumnEnd(c), P.Y0);
     const int end = list.DrawText(&g_screen, P.colX[c], ty, 0, kColumns[view][c].caption);
+    g_screen.SetClip(0, 0, m_screenWidth, m_screenHeight);
     if (c != g_weaponSortColumn)
       continue;
     Surface* arrow = WorldImage(g_weaponSortDescending ? "gui\\sort arrow down.bmp" : "gui\\sort arrow up.bmp");
-    if (arrow)
-      g_screen.BlitKeyed(*arrow, P.colX[c] + end + 2, P.H + (P.h - arrow->Height()) / 2, kColourKey);
+    if (arrow) {
+      const int most = P.R + P.Px(10) - arrow->Width();
+      const int ax = P.colX[c] + end + 1 < most ? P.colX[c] + end + 1 : most;
+      g_screen.BlitKeyed(*arrow, ax, P.H + (P.h - arrow->Height()) / 2, kColourKey);
+    }
   }
   for (WeaponDef* w : m_enabledWeapons)
     w->m_values[WvOwnedCount] = (float)CountWeaponOwned(tank, w);
@@ -538,10 +562,13 @@ bool Game::WeaponsDepotScreen(float, bool tapMode) {
     const int ty = top + (P.h - lineH) / 2;
     for (int c = 0; c < 5; ++c) {
       const Column& col = kColumns[view][c];
+      // A value never runs into the next column.
+      g_screen.SetClip(c == 0 ? P.L : P.colX[c], top, P.ColumnEnd(c), top + P.h);
       if (col.kind == 1)
         list.DrawText(&g_screen, P.colX[c], ty, 0, w->Text(col.field).c_str());
       else
         list.PrintTo(&g_screen, P.colX[c], ty, 0, "%.0f", w->m_values[col.field]);
+      g_screen.SetClip(0, 0, m_screenWidth, m_screenHeight);
     }
   }
   if (P.rows > 0) {

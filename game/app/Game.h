@@ -351,6 +351,7 @@ public:
   int DrawWindIndicator();
   void AdvanceBattle(bool force);              // next battle or leave
   Tank* HudTank();                             // the tank the HUD shows and acts for
+  BitmapFont& FitFont(int preferred, const char* text, int width);   // the first font of a falling size that fits
   void RepeatHeldControl(float realDt);        // a held HUD control acts again every 0.08 s
   void DrawBattlePopups(float realDt);         // the depot page with its tips, or the battle's balloons; the tips
   // Overlays over the battlefield (Overlays.cpp).
@@ -366,6 +367,7 @@ public:
   uint16_t TeamColor(int team);
   String TeamName(int team);
   void DrawStatsTable(int y, int* outBottom);
+  BitmapFont& StatusFont(int x);
   // Weapons depot (Depot.cpp).
   bool TryBuyWeapon(Tank* tank, WeaponDef* weapon, bool withSound);
   bool TrySellWeapon(Tank* tank, WeaponDef* weapon, bool withSound);

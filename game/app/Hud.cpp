@@ -99,6 +99,21 @@ Tank* Game::HudTank() {
 }
 
 // ================
+// Game::FitFont
+// A text too wide for its place steps down through the smaller outlined fonts, which read on any background; the
+// smallest is used when none fits.
+// ================
+BitmapFont& Game::FitFont(int preferred, const char* text, int width) {
+  const int order[4] = {preferred, 2, 8, 7};
+  for (int i = 0; i < 4; ++i) {
+    BitmapFont& f = m_fonts[order[i]];
+    if (f.GlyphCount() > 0 && f.TextWidth(text) <= width)
+      return f;
+  }
+  return m_fonts[7];
+}
+
+// ================
 // Game::ListWeaponSelector
 // Every inventory entry is a row, so the list's rows and the tank's selection index stay the same numbers; an entry
 // whose icon cannot be had is listed without one.
@@ -334,15 +349,22 @@ void Game::DrawHud() {
     g_screen.FrameRect(L.fireFrame.x0 - 1, L.fireFrame.y0 - 1, L.fireFrame.x1 + 1, L.fireFrame.y1 + 1, c, 255);
   }
   if (haveFont) {
-    const int ty = L.T + (L.u - lineH) / 2;
-    font.PrintTo(&g_screen, L.power.CentreX(), ty, TextCentre, "Power %d", power);
-    font.PrintTo(&g_screen, 2 * L.W + 30 * L.s, ty, TextCentre, "Angle %d", angle);
-    font.DrawText(&g_screen, 2 * L.W + 70 * L.s, ty, TextCentre, "$");
-    font.DrawText(&g_screen, L.Fx + 25 * L.s, L.Fy + (L.u - lineH) / 2 + 1, TextCentre, "FIRE");
+    // Each text in its row's font, or a smaller one when the cell is too narrow for it.
+    auto cellText = [&](const Box& box, int cx, int top, const char* text) {
+      BitmapFont& f = FitFont(kHudFont, text, box.x1 - box.x0 - 4);
+      f.DrawText(&g_screen, cx, top + (L.u - f.LineHeight()) / 2, TextCentre, text);
+    };
+    char text[64];
+    snprintf(text, sizeof(text), "Power %d", power);
+    cellText(L.power, L.power.CentreX(), L.T, text);
+    snprintf(text, sizeof(text), "Angle %d", angle);
+    cellText(L.angle, 2 * L.W + 30 * L.s, L.T, text);
+    cellText(L.buy, 2 * L.W + 70 * L.s, L.T, "$");
+    cellText(L.fire, L.Fx + 25 * L.s, L.Fy + 1, "FIRE");
     if (sel < 0)
-      font.DrawText(&g_screen, L.weapon.CentreX(), ty, TextCentre, "Out of ammo");
+      cellText(L.weapon, L.weapon.CentreX(), L.T, "Out of ammo");
     else if (!m_weaponListOpen && sel < n && tank->m_inventory[sel])
-      font.DrawText(&g_screen, L.weapon.CentreX(), ty, TextCentre, tank->m_inventory[sel]->m_name.c_str());
+      cellText(L.weapon, L.weapon.CentreX(), L.T, tank->m_inventory[sel]->m_name.c_str());
   }
   if (m_weaponListOpen && sel >= 0 && haveFont) {
     const int listLine = lineH;

@@ -48,6 +48,32 @@ void Game::DrawTeamLine(BitmapFont& font, int x, int y, int align, int team) {
 }
 
 // ================
+// Game::StatusFont
+// The status lines take the scoreboard's font, or a smaller one when the widest of them would leave the screen.
+// ================
+BitmapFont& Game::StatusFont(int x) {
+  const int W = m_screenWidth;
+  const int preferred = W >= 480 ? 2 : 7;
+  char widest[128];
+  snprintf(widest, sizeof(widest), "Battle %d of %d - Shot %d", (int)m_battleNumber, (int)m_battles,
+           (int)m_shotNumber);
+  GrowArray<int32_t> teams;
+  CollectTeams(teams);
+  int best = m_fonts[preferred].TextWidth(widest);
+  for (int i = 0; i < teams.Count(); ++i) {
+    char line[128];
+    snprintf(line, sizeof(line), m_gameType == GameRounds ? "%s: 10000 points" : "%s: 100%% life",
+             TeamName(teams[i]).c_str());
+    const int w = m_fonts[preferred].TextWidth(line);
+    if (w > best) {
+      best = w;
+      snprintf(widest, sizeof(widest), "%s", line);
+    }
+  }
+  return FitFont(preferred, widest, W - x - 2);
+}
+
+// ================
 // Game::DrawStatsTable
 // One row per team, most kills first, ties by life.
 // ================
@@ -133,11 +159,11 @@ bool Game::DrawScoreboard(bool tapMode, int y, int* outBottom) {
   if (m_drawingOff)
     return false;
   const int W = m_screenWidth;
-  BitmapFont& font = m_fonts[W >= 480 ? 2 : 7];
+  const int x = m_landscape.LandWidth() > W ? W / 2 : 4;
+  BitmapFont& font = StatusFont(x);
   if (font.GlyphCount() == 0)
     return false;
   const int L = font.LineHeight();
-  const int x = m_landscape.LandWidth() > W ? W / 2 : 4;
   Tank* current = CurrentTank();
   if (!m_battleOver && current) {
     GrowArray<int32_t> teams;
