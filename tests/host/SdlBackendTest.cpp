@@ -14,6 +14,7 @@
 #include "host/HeadlessTestHost.h"
 #include "host/Keys.h"
 #include "host/Window.h"
+#include "XvfbDisplay.h"
 
 namespace {
 
@@ -35,29 +36,9 @@ protected:
 #endif
         if (access("/usr/bin/Xvfb", X_OK) != 0)
             GTEST_SKIP() << "Xvfb is not installed";
-        // Xvfb picks a free display itself and tells its number through the pipe.
-        int fds[2];
-        ASSERT_EQ(pipe(fds), 0);
-        m_server = fork();
-        if (m_server == 0) {
-            close(fds[0]);
-            const std::string fd = std::to_string(fds[1]);
-            execl("/usr/bin/Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-screen", "0", "1280x1024x24", "-nolisten",
-                  "tcp", (char*)nullptr);
-            _exit(127);
-        }
-        close(fds[1]);
-        std::string number;
-        pollfd pfd = {fds[0], POLLIN, 0};
-        char c;
-        while (poll(&pfd, 1, 10000) > 0 && read(fds[0], &c, 1) == 1 && c != '\n')
-            number += c;
-        close(fds[0]);
-        if (number.empty())
+        const std::string name = m_xvfb.Start("1280x1024x24");
+        if (name.empty())
             GTEST_SKIP() << "Xvfb did not start";
-        const std::string name = ":" + number;
-        m_oldDisplay = getenv("DISPLAY") ? getenv("DISPLAY") : "";
-        setenv("DISPLAY", name.c_str(), 1);
         unsetenv("SDL_VIDEODRIVER");
         host::SelectBackend(host::BackendKind::Sdl);
         host::ResetHost();
@@ -73,14 +54,7 @@ protected:
             host::DestroyWindow(m_window);
         host::ResetHost();
         host::SelectBackend(host::BackendKind::Headless);
-        if (m_server > 0) {
-            kill(m_server, SIGTERM);
-            waitpid(m_server, nullptr, 0);
-        }
-        if (!m_oldDisplay.empty())
-            setenv("DISPLAY", m_oldDisplay.c_str(), 1);
-        else
-            unsetenv("DISPLAY");
+        m_xvfb.Stop();
         HeadlessTestHost::TearDown();
     }
 
@@ -104,8 +78,7 @@ protected:
         SDL_PushEvent(&e);
     }
 
-    pid_t m_server = -1;
-    std::string m_oldDisplay;
+    XvfbDisplay m_xvfb;
     host::HWND m_window = nullptr;
 };
 

@@ -213,13 +213,17 @@ gboolean OnKey(GtkWidget*, GdkEventKey* event, gpointer) {
     return TRUE;
 }
 
-// Entries and the button as tight as the layout's 12 and 14 units allow.
+// Entries and the button as tight as the layout's 12 and 14 units allow; the progress bar fills its 15 units, as
+// the desktop's own bar does.
 void TightenControls() {
+    char rules[512];
+    const int bar = (int)lround(15 * s_dialog.unitY) - 2;
+    snprintf(rules, sizeof rules,
+             "entry { min-height: 0; padding-top: 1px; padding-bottom: 1px; }"
+             "button { min-height: 0; padding-top: 1px; padding-bottom: 1px; }"
+             "progressbar trough, progressbar progress { min-height: %dpx; }", bar > 4 ? bar : 4);
     GtkCssProvider* css = gtk_css_provider_new();
-    gtk_css_provider_load_from_data(css,
-        "entry { min-height: 0; padding-top: 1px; padding-bottom: 1px; }"
-        "button { min-height: 0; padding-top: 1px; padding-bottom: 1px; }"
-        "progressbar trough, progressbar progress { min-height: 12px; }", -1, nullptr);
+    gtk_css_provider_load_from_data(css, rules, -1, nullptr);
     gtk_style_context_add_provider_for_screen(gdk_screen_get_default(), GTK_STYLE_PROVIDER(css),
                                               GTK_STYLE_PROVIDER_PRIORITY_APPLICATION);
     g_object_unref(css);
@@ -234,8 +238,8 @@ void Build() {
     gtk_window_set_type_hint(GTK_WINDOW(d.window), GDK_WINDOW_TYPE_HINT_DIALOG);
     gtk_window_set_modal(GTK_WINDOW(d.window), TRUE);
     SetIcons(GTK_WINDOW(d.window));
-    TightenControls();
     MeasureDialogUnits(d.window);
+    TightenControls();
 
     d.layout = gtk_layout_new(nullptr, nullptr);
     gtk_widget_set_size_request(d.layout, (int)lround(kDialogWidth * d.unitX), (int)lround(kDialogHeight * d.unitY));
