@@ -342,8 +342,6 @@ struct Misbehaviour {
     size_t                notices;      // notices that reach the server
 };
 
-void PrintTo(const Misbehaviour& m, std::ostream* out) { *out << m.name; }
-
 class MisbehavingServerTest : public UpdaterTest, public ::testing::WithParamInterface<Misbehaviour> {};
 
 TEST_P(MisbehavingServerTest, TheToolStillEndsInTime) {
