@@ -43,6 +43,8 @@ host::HRESULT Application::OpenDisplay() {
         if (m_gapi.Open(m_window)) {
             if (m_gapi.m_ignoredRegistryBuffer)
                 m_log.Write("Registry frame-buffer address ignored\n");
+            if (m_gapi.m_refusedOverrides)
+                m_log.Write("Registry frame-buffer geometry does not fit the display: ignored\n");
             const uint64_t bytes = (uint64_t)m_gapi.FrameWidth() * m_gapi.FrameHeight() * (m_gapi.FrameBitsPerPixel() / 8);
             if (bytes == 0) {
                 SetError("GX pixel properties are invalid.\n", host::E_FAIL);

@@ -20,6 +20,9 @@ GapiDisplay::GapiDisplay() {
     m_library = nullptr;
     m_allowRaw = true;
     m_ignoredRegistryBuffer = false;
+    m_overrideFields = 0;
+    memset(&m_overrides, 0, sizeof m_overrides);
+    m_refusedOverrides = false;
     m_frameWidth = m_frameHeight = m_frameBits = 0;
     ForgetEntries();
 }
@@ -128,6 +131,26 @@ int GapiDisplay::Open(host::HWND window) {
             m_frameBits = m_properties.bitsPerPixel;
         }
     }
+    // The back buffer is made for the frame size the overrides leave.
+    if (m_overrideFields) {
+        int64_t w = m_frameWidth, h = m_frameHeight, xs, ys;
+        if (m_customBuffer) {
+            xs = m_custom.xPitch / 2;
+            ys = m_custom.yPitch / 2;
+        } else {
+            host::RawFrameBufferInfo raw;
+            const bool haveRaw = m_rawFrameBuffer && host::GetRawFrameBuffer(&raw) > 0;
+            xs = haveRaw ? raw.xStride / 2 : m_properties.xPitch / 2;
+            ys = haveRaw ? raw.yStride / 2 : m_properties.yPitch / 2;
+        }
+        const uint32_t geometry = GapiOverrideWidth | GapiOverrideHeight | GapiOverrideXPitch | GapiOverrideYPitch;
+        if (OverrideGeometry(&w, &h, &xs, &ys)) {
+            m_frameWidth = (uint32_t)w;
+            m_frameHeight = (uint32_t)h;
+        } else if (m_overrideFields & geometry) {
+            m_refusedOverrides = true;
+        }
+    }
     m_opened = true;
     return 1;
 }
@@ -137,17 +160,80 @@ int GapiDisplay::Open(host::HWND window) {
 GapiDisplay::ApplyOverrides
 
 A frame-buffer address from the registry or from a table of device models would be written to blindly, so the
-custom description is never taken from there: only host/ (or a test) hands one over, with memory it owns. A
-"buffer" value that is present is only noted, for the log.
+address is never taken from there: only host/ (or a test) hands one over, with memory it owns. A "buffer" value that
+is present is only noted, for the log. The rest of the description (begin and end draw, width, height, pitches) is
+kept and applied where the frame buffer can honour it.
 ====================
 */
 int GapiDisplay::ApplyOverrides() {
+    m_overrideFields = 0;
+    memset(&m_overrides, 0, sizeof m_overrides);
+    m_refusedOverrides = false;
     RegKey key;
-    if (key.Open(host::HKEY_LOCAL_MACHINE, "Software\\Brmx\\Quarn Engine", host::KEY_READ) == host::ERROR_SUCCESS) {
-        uint32_t buffer = 0;
-        m_ignoredRegistryBuffer = key.QueryDword("buffer", &buffer) == host::ERROR_SUCCESS && buffer != 0;
-    }
+    if (key.Open(host::HKEY_LOCAL_MACHINE, "Software\\Brmx\\Quarn Engine", host::KEY_READ) != host::ERROR_SUCCESS)
+        return 1;
+    uint32_t buffer = 0;
+    m_ignoredRegistryBuffer = key.QueryDword("buffer", &buffer) == host::ERROR_SUCCESS && buffer != 0;
+    struct Field {
+        const char* name;
+        uint32_t    bit;
+        uint32_t*   value;
+    };
+    const Field fields[] = {
+        {"begindraw", GapiOverrideBeginDraw, &m_overrides.beginDraw},
+        {"enddraw", GapiOverrideEndDraw, &m_overrides.endDraw},
+        {"width", GapiOverrideWidth, &m_overrides.width},
+        {"height", GapiOverrideHeight, &m_overrides.height},
+        {"xpitch", GapiOverrideXPitch, reinterpret_cast<uint32_t*>(&m_overrides.xPitch)},
+        {"ypitch", GapiOverrideYPitch, reinterpret_cast<uint32_t*>(&m_overrides.yPitch)},
+    };
+    for (const Field& f : fields)
+        if (key.QueryDword(f.name, f.value) == host::ERROR_SUCCESS)
+            m_overrideFields |= f.bit;
+    // The custom description's own switches follow the registry where it gives them.
+    if (m_overrideFields & GapiOverrideBeginDraw)
+        m_custom.beginDraw = m_overrides.beginDraw;
+    if (m_overrideFields & GapiOverrideEndDraw)
+        m_custom.endDraw = m_overrides.endDraw;
     return 1;
+}
+
+/*
+====================
+GapiDisplay::OverrideGeometry
+====================
+*/
+bool GapiDisplay::OverrideGeometry(int64_t* width, int64_t* height, int64_t* xStep, int64_t* yStep) const {
+    const uint32_t geometry = GapiOverrideWidth | GapiOverrideHeight | GapiOverrideXPitch | GapiOverrideYPitch;
+    if ((m_overrideFields & geometry) == 0)
+        return false;
+    int64_t w = *width, h = *height, xs = *xStep, ys = *yStep;
+    if ((m_overrideFields & GapiOverrideWidth) && m_overrides.width)
+        w = m_overrides.width;
+    if ((m_overrideFields & GapiOverrideHeight) && m_overrides.height)
+        h = m_overrides.height;
+    if ((m_overrideFields & GapiOverrideXPitch) && m_overrides.xPitch / 2)
+        xs = m_overrides.xPitch / 2;
+    if ((m_overrideFields & GapiOverrideYPitch) && m_overrides.yPitch / 2)
+        ys = m_overrides.yPitch / 2;
+    // The pixels a geometry addresses, as offsets from its first pixel: the new ones must lie within the old.
+    auto span = [](int64_t fw, int64_t fh, int64_t sx, int64_t sy, int64_t* lo, int64_t* hi) {
+        const int64_t ax = (fw - 1) * sx, ay = (fh - 1) * sy;
+        *lo = (ax < 0 ? ax : 0) + (ay < 0 ? ay : 0);
+        *hi = (ax > 0 ? ax : 0) + (ay > 0 ? ay : 0);
+    };
+    if (w <= 0 || h <= 0 || *width <= 0 || *height <= 0 || w > 0xFFFF || h > 0xFFFF)
+        return false;
+    int64_t lo, hi, foundLo, foundHi;
+    span(w, h, xs, ys, &lo, &hi);
+    span(*width, *height, *xStep, *yStep, &foundLo, &foundHi);
+    if (lo < foundLo || hi > foundHi)
+        return false;
+    *width = w;
+    *height = h;
+    *xStep = xs;
+    *yStep = ys;
+    return true;
 }
 
 int GapiDisplay::Close() {
@@ -278,6 +364,8 @@ int GapiDisplay::Present(const uint16_t* back, uint32_t width, uint32_t height, 
     }
     if (!frame)
         return 0;
+
+    OverrideGeometry(&fw, &fh, &xs, &ys);
 
     auto finish = [&]() {
         if ((source == CaseCustom && m_custom.endDraw && m_endDraw) || (source == CaseLibrary && m_endDraw))

@@ -25,6 +25,16 @@ struct GapiCustomBuffer {
     int32_t   yPitch;           // bytes
 };
 
+// The registry values GapiDisplay::ApplyOverrides found.
+enum GapiOverride : uint32_t {
+    GapiOverrideBeginDraw = 0x1,
+    GapiOverrideEndDraw   = 0x2,
+    GapiOverrideWidth     = 0x4,
+    GapiOverrideHeight    = 0x8,
+    GapiOverrideXPitch    = 0x10,
+    GapiOverrideYPitch    = 0x20
+};
+
 class GapiDisplay {
 public:
                         GapiDisplay();
@@ -78,10 +88,18 @@ public:
     host::GXIsDisplayDRAMBufferProc  m_isDisplayDRAMBuffer;
     bool                        m_allowRaw;
     bool                        m_ignoredRegistryBuffer;    // a registry frame-buffer address was present
+    // The registry's description (everything but the address): which fields it gave (GapiOverride bits) and their
+    // values. A geometry is used only where it stays inside the frame buffer found; otherwise it is refused.
+    uint32_t                    m_overrideFields;
+    GapiCustomBuffer            m_overrides;
+    bool                        m_refusedOverrides;         // a registry geometry did not fit the frame buffer
     uint32_t                    m_frameWidth;
     uint32_t                    m_frameHeight;
     uint32_t                    m_frameBits;
 
 private:
     void                ForgetEntries();
+    // Replaces the geometry found (frame size and steps in pixels) by the registry's non-zero values when every
+    // pixel they address lies inside what was found; false (nothing changed) otherwise.
+    bool                OverrideGeometry(int64_t* width, int64_t* height, int64_t* xStep, int64_t* yStep) const;
 };

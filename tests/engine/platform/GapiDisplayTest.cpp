@@ -257,7 +257,8 @@ TEST_F(DisplayTest, WithoutTheLibraryTheGdiBackEndIsUsed) {
     EXPECT_NE(ReadText("framework.txt").find("gx.init FAILED"), std::string::npos);
 }
 
-TEST_F(DisplayTest, RegistryFrameBufferAddressIsNeverWrittenTo) {
+TEST_F(DisplayTest, RegistryGeometryIsHonouredButItsAddressNeverWrittenTo) {
+    // The frame-buffer address is refused; a 240 x 320 frame fits in the 480 x 640 screen and is used.
     WriteText("registry.txt", "[HKEY_LOCAL_MACHINE\\Software\\Brmx\\Quarn Engine]\n\"buffer\"=dword:ac0755a0\n"
                               "\"width\"=dword:000000f0\n\"height\"=dword:00000140\n");
     host::ReloadRegistry();
@@ -267,9 +268,62 @@ TEST_F(DisplayTest, RegistryFrameBufferAddressIsNeverWrittenTo) {
     app.m_log.SetPath(Path("framework.txt").c_str());
     EXPECT_EQ(app.Run(TestParams()), 0);
     EXPECT_FALSE(app.Params().flags & AppGdiBuffer);
-    EXPECT_EQ(app.LogicalWidth(), 480u);
+    EXPECT_EQ(app.LogicalWidth(), 240u);
+    EXPECT_EQ(app.LogicalHeight(), 320u);
     EXPECT_EQ(host::ScreenPixels()[5], 9 + 5);
+    EXPECT_EQ(host::ScreenPixels()[480], 9 + 240) << "row 1 of the frame starts one screen row down";
     EXPECT_EQ(ReadText("framework.txt"), "Registry frame-buffer address ignored\n");
+}
+
+int g_beginDraws = 0, g_endDraws = 0;
+
+TEST_F(DisplayTest, RegistryBeginAndEndDrawSwitchTheCustomBuffersCalls) {
+    WriteText("registry.txt", "[HKEY_LOCAL_MACHINE\\Software\\Brmx\\Quarn Engine]\n\"begindraw\"=dword:00000001\n"
+                              "\"enddraw\"=dword:00000001\n\"width\"=dword:00000002\n");
+    host::ReloadRegistry();
+    GuardedFrame frame(4, 2);
+    GapiDisplay d;
+    Attach(&d, &frame);
+    d.m_beginDraw = []() -> void* { ++g_beginDraws; return nullptr; };
+    d.m_endDraw = []() { return ++g_endDraws; };
+    const std::vector<uint16_t> back = Pattern(4, 2);
+    ASSERT_EQ(d.Present(back.data(), 4, 2, GapiNoCache, -1, -1, -1, -1, nullptr), 1);
+    EXPECT_EQ(g_beginDraws + g_endDraws, 0) << "the host's description says no";
+    EXPECT_EQ(d.ApplyOverrides(), 1);
+    const std::vector<uint16_t> narrow = Pattern(2, 2);
+    ASSERT_EQ(d.Present(narrow.data(), 2, 2, GapiNoCache, -1, -1, -1, -1, nullptr), 1);
+    EXPECT_EQ(g_beginDraws, 1);
+    EXPECT_EQ(g_endDraws, 1);
+    EXPECT_EQ(frame.at(1, 1), narrow[3]) << "two pixels a row, on the frame's own rows";
+    EXPECT_EQ(frame.at(2, 0), back[2]) << "beyond the narrower frame: untouched";
+    EXPECT_TRUE(frame.guardsIntact());
+    d.m_opened = false;
+}
+
+TEST_F(DisplayTest, RegistryGeometryBeyondTheScreenIsRefused) {
+    struct Case {
+        const char* name;
+        const char* values;
+    };
+    const Case cases[] = {
+        {"wider than the screen", "\"width\"=dword:00000400\n"},
+        {"a pitch that runs past the buffer", "\"ypitch\"=dword:00000800\n"},
+        {"a backwards pitch from the first pixel", "\"xpitch\"=dword:fffffffe\n"},
+    };
+    for (const Case& c : cases) {
+        WriteText("registry.txt", std::string("[HKEY_LOCAL_MACHINE\\Software\\Brmx\\Quarn Engine]\n") + c.values);
+        host::ReloadRegistry();
+        RecordingApp app;
+        app.quitAfterFrames = 1;
+        app.onFrame = [](RecordingApp& a) { FillBack(a, 3); };
+        app.m_log.SetPath(Path("framework.txt").c_str());
+        EXPECT_EQ(app.Run(TestParams()), 0) << c.name;
+        EXPECT_EQ(app.LogicalWidth(), 480u) << c.name;
+        EXPECT_EQ(host::ScreenPixels()[481], 3 + 481) << c.name << ": the screen's own geometry";
+        EXPECT_EQ(ReadText("framework.txt"), "Registry frame-buffer geometry does not fit the display: ignored\n")
+            << c.name;
+        remove(Path("framework.txt").c_str());
+    }
 }
 
 TEST_F(DisplayTest, PresentWhileInactiveDoesNothing) {
