@@ -36,6 +36,7 @@ void Landscape::ClearMovingLists() {
 // ================
 bool Landscape::Resize(int width, int height, Surface* background) {
   ClearMovingLists();
+  m_solidTops.Free();
   if (width <= 0 || height <= 0 || width > 65535 || height > 32767 || !Create(width, height))
     return false;
   m_texture = background;
@@ -207,6 +208,7 @@ void Landscape::Generate(int minSurface, int maxSurface, int topLimit) {
   }
   m_heights = p[1];
   m_sentHeights = p[1];
+  m_solidTops.Free();
 
   for (int x = 0; x < W; ++x) {
     for (int j = 0; j < L; ++j) {
@@ -268,7 +270,11 @@ void Landscape::Update(float dt) {
 void Landscape::Settle() {
   m_settlePending = 0;
   const int W = m_heights.Count() < m_width ? m_heights.Count() : m_width;
+  const bool solids = m_solidTops.Count() == W;
   for (int x = 1; x < W - 1; ++x) {
+    // A stamped block stands as built; only what lies on top of it slides off.
+    if (solids && m_heights[x] >= m_solidTops[x])
+      continue;
     int t;
     if (m_heights[x - 1] - m_heights[x] >= 8)
       t = x - 1;
@@ -305,6 +311,13 @@ void Landscape::StampBitmap(const Surface& bitmap, float scale, int x) {
   const int minX = half + 1, maxX = W - half - 1;
   x = minX <= maxX ? ClampInt(x, minX, maxX) : W / 2;
   const int base = HeightAt(x);
+  if (m_solidTops.Count() != W) {
+    if (!m_solidTops.SetCapacity(W, false))
+      return;
+    m_solidTops.m_count = W;
+    for (int c = 0; c < W; ++c)
+      m_solidTops[c] = (int16_t)(m_height + 1);
+  }
   for (int c = x - half - 1; c <= x + half; ++c) {
     if (c < 0 || c >= W)
       continue;
@@ -314,6 +327,7 @@ void Landscape::StampBitmap(const Surface& bitmap, float scale, int x) {
     else if (base > old)
       PaintSkyRows(c, old, base);
     SetHeight(c, base - bh);
+    m_solidTops[c] = m_heights[c];
   }
   const int left = x - half - 1, top = base - bh;
   for (int by = 0; by < block.m_height; ++by) {
@@ -351,6 +365,7 @@ bool Landscape::ApplyHeights(const int16_t* heights, int count, int sourceHeight
     m_heights[x] = (int16_t)ClampInt(v, m_topLimit < m_height ? m_topLimit : m_height, m_height);
   }
   m_sentHeights = m_heights;
+  m_solidTops.Free();
   return true;
 }
 

@@ -86,6 +86,7 @@ public:
   GrowArray<Debris> m_debris;
   GrowArray<FallingChunk*> m_chunks;          // owned
   GrowArray<FalloutParticle> m_fallout;
+  GrowArray<int16_t> m_solidTops;             // per column, the top row of a stamped block; empty: none
 
 private:
   void SetHeight(int x, int h);               // clamped to 0..land height

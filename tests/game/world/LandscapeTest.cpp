@@ -213,6 +213,33 @@ TEST(LandscapeTest, StampNearTheRightEdgeMovesInsideAndNeverAboveTheTop) {
     EXPECT_GE(land.m_heights[x], 0);
 }
 
+// A stamped wall stands as built through any number of settling passes; dirt heaped on it slides off, and a crater
+// bitten into it leaves the rest standing.
+TEST(LandscapeTest, AStampedWallStandsWhileDirtOnItSlidesOff) {
+  worldtest::World world(100, 80, 60);
+  Landscape& land = world.game->m_landscape;
+  Surface wall;
+  worldtest::MakeSurface(wall, 10, 30, 0x7BEF);
+  land.StampBitmap(wall, 1.0f, 50);
+  ASSERT_EQ(land.m_heights[50], 30);
+  for (int i = 0; i < 100; ++i)
+    land.Update(0.1f);
+  for (int x = 45; x < 55; ++x)
+    EXPECT_EQ(land.m_heights[x], 30) << x;
+  EXPECT_EQ(land.m_pixels[40 * 100 + 50], 0x7BEF);
+  EXPECT_EQ(land.m_heights[40], 60);
+  land.AddDirt(45, 10, 6);                     // a heap over the wall's left edge
+  land.Carve(53, 50, 3, 0.0f);
+  for (int i = 0; i < 300; ++i)
+    land.Update(0.1f);
+  for (int x = 46; x < 50; ++x) {
+    EXPECT_LE(land.m_heights[x], 30) << x;     // the wall under the heap and beside the crater
+    EXPECT_EQ(land.m_pixels[45 * 100 + x], 0x7BEF) << x;
+  }
+  EXPECT_LT(land.m_heights[42], 60);           // dirt slid down beside the wall
+  EXPECT_GT(land.m_heights[52], 30);           // the crater bit into the wall's top
+}
+
 TEST(LandscapeTest, ApplyHeightsScalesAndRefusesASourceWithoutRows) {
   worldtest::World world(100, 100, 50);
   Landscape& land = world.game->m_landscape;
