@@ -18,7 +18,7 @@ void Expand565(uint16_t p, uint8_t& r, uint8_t& g, uint8_t& b) {
 
 static int Byte(float v) { return std::clamp(int(std::lround(v * 255.0f)), 0, 255); }
 
-void CanvasRgb(const Canvas& c, Keying keying, std::vector<uint8_t>& rgb) {
+void CanvasRgb(const Canvas& c, Keying keying, std::vector<uint8_t>& rgb, bool resampled) {
     // Large opaque pictures (skies, panels, textures) are dithered; sprites keep their exact colours.
     bool dither = keying != Keying::Magenta && c.Width() * c.Height() >= 4096;
     rgb.assign(size_t(c.Width()) * c.Height() * 3, 0);
@@ -39,7 +39,9 @@ void CanvasRgb(const Canvas& c, Keying keying, std::vector<uint8_t>& rgb) {
                 if (dither && (r | g | b) != 0) {
                     // Ordered dither below the 565 step, so smooth gradients survive the game's truncation.
                     static const int kBayer[4][4] = {{0, 8, 2, 10}, {12, 4, 14, 6}, {3, 11, 1, 9}, {15, 7, 13, 5}};
-                    int m = kBayer[y & 3][x & 3];
+                    uint32_t hash = uint32_t(x) * 0x9E3779B1u ^ uint32_t(y) * 0x85EBCA77u;
+                    hash = (hash ^ (hash >> 15)) * 0x2C1B3C6Du;
+                    int m = resampled ? int((hash >> 20) & 15) : kBayer[y & 3][x & 3];
                     r = std::min(255, r + (m * 8 + 4) / 16);
                     g = std::min(255, g + (m * 4 + 2) / 16);
                     b = std::min(255, b + (m * 8 + 4) / 16);
@@ -145,7 +147,7 @@ bool DataSet::Bmp(const std::string& name, const Canvas& c, Keying keying) {
 
 bool DataSet::Jpeg(const std::string& name, const Canvas& c, int quality) {
     std::vector<uint8_t> rgb;
-    CanvasRgb(c, Keying::Opaque, rgb);
+    CanvasRgb(c, Keying::Opaque, rgb, true);
     std::string path = PathOf(name);
     MakeFolders(path);
     FILE* f = std::fopen(path.c_str(), "wb");

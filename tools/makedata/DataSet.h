@@ -51,5 +51,7 @@ private:
 // 8-bit channels as the game turns them into 565 and back (truncation, then expansion).
 uint16_t To565(int r, int g, int b);
 void Expand565(uint16_t p, uint8_t& r, uint8_t& g, uint8_t& b);
-// Canvas pixel to 8-bit RGB under a keying, with the team greys exact and no accidental key or grey.
-void CanvasRgb(const Canvas& c, Keying keying, std::vector<uint8_t>& rgb);
+// Canvas pixel to 8-bit RGB under a keying, with the team greys exact and no accidental key or grey. Pictures the
+// game resamples to another size (resampled) get a noise dither: an ordered pattern beats against the new pixel
+// grid into a visible grid of dots.
+void CanvasRgb(const Canvas& c, Keying keying, std::vector<uint8_t>& rgb, bool resampled = false);
