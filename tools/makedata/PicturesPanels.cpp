@@ -87,15 +87,20 @@ Canvas TitleScene(int w, int h) {
     Hills(c, h * 0.62f, h * 0.06f, 0.006f, 31, HexRgb(0x503050), HexRgb(0x301830));
     Hills(c, h * 0.72f, h * 0.07f, 0.009f, 32, HexRgb(0x302030), HexRgb(0x180C18));
     Hills(c, h * 0.84f, h * 0.05f, 0.012f, 33, HexRgb(0x140A10), HexRgb(0x080406));
-    TankSilhouette(c, w * 0.2f, h * 0.84f + 2, h / 160.0f, 40, HexRgb(0x080406));
+    const float tx = w * 0.2f, ty = h * 0.84f + 2, ts = h / 160.0f, aim = 55;
+    TankSilhouette(c, tx, ty, ts, aim, HexRgb(0x080406));
     TankSilhouette(c, w * 0.86f, h * 0.86f, h / 170.0f, 150, HexRgb(0x080406));
-    // A shell arc between them with a glowing head.
-    for (int i = 0; i < 60; ++i) {
-        float t = i / 60.0f;
-        float x = w * (0.24f + 0.4f * t), y = h * (0.78f - 0.5f * t + 0.45f * t * t);
+    // The shell's path: a parabola that leaves the muzzle along the barrel and reaches the glowing head.
+    const float a = aim * 3.14159265f / 180;
+    const float mx = tx + std::cos(a) * 18 * ts, my = ty - 9 * ts - std::sin(a) * 18 * ts;
+    const float hx = w * 0.64f, hy = h * 0.73f;
+    const float vx = hx - mx, vy = -vx * std::tan(a), g = 2 * (hy - my - vy);
+    for (int i = 1; i < 64; ++i) {
+        float t = i / 64.0f;
+        float x = mx + vx * t, y = my + vy * t + 0.5f * g * t * t;
         c.Add(int(x), int(y), HexRgb(0xFFE0A0), 0.15f + 0.6f * t);
     }
-    c.Glow(w * 0.64f, h * 0.73f, h * 0.025f, HexRgb(0xFFFFE0), 1.5f);
+    c.Glow(hx, hy, h * 0.025f, HexRgb(0xFFFFE0), 1.5f);
     TitleLogo(c, w / 2.0f, h * 0.2f, int(std::min(w, h) * 0.16f));
     return c;
 }
