@@ -30,37 +30,70 @@ Canvas Flare(int size, const Rgba& core, const Rgba& rim, float power, int rays,
     return c;
 }
 
+// A firework: every lit pixel becomes a spark that flies away from the centre in its own colour, so the picture is
+// a spray of streaks, white-hot at the heart, burning through the kind's colours to dim embers and a little grey
+// smoke. The kind gives the number of arms and the palette; the ring is a hollow shell of sparks.
 Canvas Burst(int kind) {
     Canvas c(32, 32, MakeRgb(0, 0, 0));
-    Rgba col[8] = {HexRgb(0xFF5040), HexRgb(0x40FF60), HexRgb(0x4080FF), HexRgb(0xFFE040),
-                   HexRgb(0xFF60FF), HexRgb(0x60FFFF), HexRgb(0xFFA030), HexRgb(0xFFFFFF)};
-    auto polygon = [&](int n, float r, float rot, float inner) {
-        std::vector<Point2> p;
-        int m = inner > 0 ? n * 2 : n;
-        for (int i = 0; i < m; ++i) {
-            float a = rot + i * 2 * kPi / m, rr = (inner > 0 && i % 2) ? inner : r;
-            p.push_back({16 + std::cos(a) * rr, 16 + std::sin(a) * rr});
-        }
-        for (size_t i = 0; i < p.size(); ++i) {
-            const Point2& a = p[i];
-            const Point2& b = p[(i + 1) % p.size()];
-            c.Line(a.x, a.y, b.x, b.y, 1.6f, col[kind]);
-        }
+    struct Style {
+        int arms;
+        float spread;        // angular width of an arm, radians
+        Rgba hot, warm, tip;
     };
-    switch (kind) {
-    case 0: c.Ring(16, 16, 12, 1.8f, col[0]); break;
-    case 1: polygon(3, 13, -kPi / 2, 0); break;
-    case 2: polygon(5, 13, -kPi / 2, 0); break;
-    case 3: polygon(6, 13, 0, 0); break;
-    case 4: polygon(8, 13, kPi / 8, 0); break;
-    case 5: polygon(5, 14, -kPi / 2, 6); break;
-    case 6: polygon(8, 14, 0, 7); break;
-    default:
-        c.Ring(16, 16, 13, 1.6f, col[7]);
-        c.Ring(16, 16, 7, 1.6f, col[3]);
-        break;
+    const Style styles[8] = {
+        {14, 0.10f, HexRgb(0xFFFFE0), HexRgb(0xFFC040), HexRgb(0xC04010)},  // circle: golden chrysanthemum
+        {3, 0.45f, HexRgb(0xFFF0C0), HexRgb(0xFF6020), HexRgb(0x901808)},   // delta: three plumes of fire
+        {5, 0.22f, HexRgb(0xF0FFE0), HexRgb(0x60FF50), HexRgb(0x107020)},   // pentagon: green palm
+        {6, 0.18f, HexRgb(0xF0F8FF), HexRgb(0x60A0FF), HexRgb(0x2030A0)},   // hexagon: blue
+        {8, 0.14f, HexRgb(0xFFF0FF), HexRgb(0xE060FF), HexRgb(0x602090)},   // octagon: violet
+        {5, 0.05f, HexRgb(0xFFFFFF), HexRgb(0xFFF0A0), HexRgb(0xE0A020)},   // star1: long glittering rays
+        {8, 0.30f, HexRgb(0xFFF8D0), HexRgb(0xFF9030), HexRgb(0xA03010)},   // star2: orange crossette
+        {0, 0.0f, HexRgb(0xFFFFFF), HexRgb(0x80F0FF), HexRgb(0x2080A0)},    // ring: a shell of cyan sparks
+    };
+    const Style& st = styles[kind & 7];
+    Draws d(140u + uint32_t(kind));
+    auto spark = [&](float r, float a, float t, float k) {
+        int x = int(std::lround(16 + std::cos(a) * r)), y = int(std::lround(16 + std::sin(a) * r));
+        if (!c.Inside(x, y)) return;
+        Rgba col = t < 0.5f ? Mix(st.hot, st.warm, t * 2) : Mix(st.warm, st.tip, (t - 0.5f) * 2);
+        c.Add(x, y, col, k);
+    };
+    if (st.arms > 0) {
+        const float rot = d.Unit() * 2 * kPi;
+        for (int arm = 0; arm < st.arms; ++arm) {
+            const float base = rot + arm * 2 * kPi / st.arms;
+            const int streaks = kind == 5 ? 2 : (st.spread > 0.2f ? 6 : 3);
+            for (int s = 0; s < streaks; ++s) {
+                const float a = base + (d.Unit() - 0.5f) * st.spread * 2;
+                const float reach = (kind == 5 ? 14.5f : 9.5f) + d.Unit() * 4.5f;
+                // Dotted streaks: sparks close together near the heart, sparser and dimmer out towards the tips.
+                for (float r = 2.5f + d.Unit() * 1.5f; r < reach; r += 1.1f + r * 0.06f) {
+                    const float t = r / reach;
+                    if (d.Unit() < 0.15f + t * 0.35f) continue;
+                    spark(r, a + (d.Unit() - 0.5f) * 0.06f, t, 1.0f - t * 0.45f);
+                }
+            }
+        }
+    } else {
+        for (int i = 0; i < 110; ++i) {
+            const float a = d.Unit() * 2 * kPi, r = 11.5f + (d.Unit() - 0.5f) * 3.0f;
+            spark(r, a, 0.35f + d.Unit() * 0.5f, 0.8f + d.Unit() * 0.2f);
+        }
+        for (int i = 0; i < 24; ++i) spark(4 + d.Unit() * 5, d.Unit() * 2 * kPi, 0.1f, 0.7f);
     }
-    c.FillCircle(16, 16, 1.5f, MakeRgb(1, 1, 1));
+    // Glitter: a few white flecks anywhere in the spray.
+    for (int i = 0; i < 14; ++i) {
+        const float r = 3 + d.Unit() * 11;
+        spark(r, d.Unit() * 2 * kPi, 0.0f, 0.9f);
+    }
+    // Grey smoke drifting from the heart: dim sparks that fade like smoke.
+    for (int i = 0; i < 18; ++i) {
+        const float r = 1 + d.Unit() * 6, a = d.Unit() * 2 * kPi;
+        int x = int(16 + std::cos(a) * r), y = int(16 + std::sin(a) * r);
+        const float g = 0.22f + d.Unit() * 0.12f;
+        c.Add(x, y, MakeRgb(g, g, g * 1.05f), 1.0f);
+    }
+    c.FillCircle(16, 16, 1.5f, MakeRgb(1, 1, 0.9f));
     return c;
 }
 
