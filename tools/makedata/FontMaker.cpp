@@ -11,22 +11,23 @@
 #include <vector>
 
 // Our own choices of face, size and colour for each file the game loads. Dark-text fonts are drawn on the light
-// pop-up balloons and buttons; the rest are light text with outline or shadow for the dark HUD and menus.
+// pop-up balloons and buttons, with a light rim that keeps them readable wherever they land on a dark panel; the
+// rest are light text with outline or shadow for the dark HUD and menus.
 const FontStyle kFontStyles[] = {
     // name                                         face                  px  ol  top       bottom    edge      shadow mono sp
     {"fonts\\UPF Silkscreen ReMix 8.bmp",           "pixel",              8, 0, 0xE8F0D8, 0xC8D4B8, 0x101010, false, true, 0},
     {"fonts\\UPF Silkscreen ReMix 8 white.bmp",     "pixel",              8, 0, 0xFFFFFF, 0xFFFFFF, 0x000000, false, true, 0},
-    {"fonts\\UPF Silkscreen ReMix 8 black.bmp",     "pixel",              8, 0, 0x000000, 0x000000, 0x000000, false, true, 0},
+    {"fonts\\UPF Silkscreen ReMix 8 black.bmp",     "pixel",              8, 1, 0x000000, 0x101828, 0xE8E4D8, false, true, 0},
     {"fonts\\UPF Silkscreen ReMix 8 outlined.bmp",  "pixel",              8, 1, 0xFFFFFF, 0xE0E8F0, 0x000000, false, true, 0},
-    {"fonts\\Trebuchet MS 9 bold.bmp",              "DejaVuSans-Bold.ttf", 10, 0, 0x101828, 0x101828, 0xF4EED8, false, false, 0},
+    {"fonts\\Trebuchet MS 9 bold.bmp",              "DejaVuSans-Bold.ttf", 10, 1, 0x101828, 0x101828, 0xF4EED8, false, false, 0},
     {"fonts\\Verdana 10 bold outlined.bmp",         "DejaVuSans-Bold.ttf", 10, 1, 0xFFFFFF, 0xFFE8A0, 0x000000, false, false, 0},
     {"fonts\\Arial 14.bmp",                         "DejaVuSans.ttf",     12, 0, 0xFFFFFF, 0xE4ECF4, 0x000000, true, false, 0},
     {"fonts\\Arial 14 outlined.bmp",                "DejaVuSans.ttf",     12, 1, 0xFFFFFF, 0xE4ECF4, 0x000000, false, false, 0},
     {"fonts\\Arial Black 16 outlined.bmp",          "DejaVuSans-Bold.ttf", 15, 1, 0xFFF4B0, 0xF09020, 0x200800, false, false, 0},
-    {"fonts\\Microsoft Sans Serif 12.bmp",          "DejaVuSans.ttf",     12, 0, 0x101828, 0x101828, 0xF4EED8, false, false, 0},
-    {"fonts\\Microsoft Sans Serif 14.bmp",          "DejaVuSans.ttf",     13, 0, 0x101828, 0x101828, 0xF4EED8, false, false, 0},
-    {"fonts\\Microsoft Sans Serif 18.bmp",          "DejaVuSans.ttf",     17, 0, 0x101828, 0x101828, 0xF4EED8, false, false, 0},
-    {"fonts\\Trebuchet MS 18.bmp",                  "DejaVuSans-Bold.ttf", 16, 0, 0x101828, 0x101828, 0xD8DCE0, false, false, 0},
+    {"fonts\\Microsoft Sans Serif 12.bmp",          "DejaVuSans.ttf",     12, 1, 0x101828, 0x101828, 0xF4EED8, false, false, 0},
+    {"fonts\\Microsoft Sans Serif 14.bmp",          "DejaVuSans.ttf",     13, 1, 0x101828, 0x101828, 0xF4EED8, false, false, 0},
+    {"fonts\\Microsoft Sans Serif 18.bmp",          "DejaVuSans.ttf",     17, 1, 0x101828, 0x101828, 0xF4EED8, false, false, 0},
+    {"fonts\\Trebuchet MS 18.bmp",                  "DejaVuSans-Bold.ttf", 16, 1, 0x101828, 0x101828, 0xF4EED8, false, false, 0},
     {"fonts\\BeijingSSK 16.bmp",                    "DejaVuSans-Bold.ttf", 15, 0, 0xFFFFFF, 0xDCE6F0, 0x000000, true, false, 0},
     {"fonts\\BeijingSSK 16 outlined.bmp",           "DejaVuSans-Bold.ttf", 15, 1, 0xFFFFFF, 0xDCE6F0, 0x000000, false, false, 0},
     {"fonts\\BeijingSSK 20.bmp",                    "DejaVuSans-Bold.ttf", 19, 0, 0xFFFFFF, 0xDCE6F0, 0x000000, true, false, 0},
@@ -88,7 +89,7 @@ bool FontMaker::Make(DataSet& out, const FontStyle& s) {
         int code = 32 + k;
         Glyph& g = glyphs[k];
         bool printable = !(code >= 127 && code < 160);
-        int advance = s.pixelSize / 3;
+        int advance = printable ? s.pixelSize / 3 : 1;   // codes the game never draws keep the strip short
         FT_GlyphSlot slot = face->glyph;
         if (pixel && code < 127) {
             const uint8_t* rows = kPixelGlyphs[code - 32];

@@ -119,8 +119,9 @@ void AddBattleMockup(DataSet& set, const std::string& background, const std::vec
     };
     tank("MA1", 90, red, false);
     tank("Kabolter", 390, yellow, true);
+    // A shell bursting just above the ground, at the size the game draws it.
     const SheetEntry* flare = Find(set, "flares\\01.bmp");
-    Blit(f, flare, 270 - 48, top[270] - 48, 1.5f, nullptr, true, false);
+    Blit(f, flare, 270 - 32, top[270] - 44, 1.0f, nullptr, true, false);
     Blit(f, Find(set, "gui\\arrow.bmp"), 90 - 9, top[90] - 50, 1, nullptr, false, false);
     const SheetEntry* label = Find(set, "fonts\\BeijingSSK 16 outlined.bmp");
     Text(f, label, 90, top[90] + 24, "Spider", -1, true);

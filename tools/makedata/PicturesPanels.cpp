@@ -115,9 +115,13 @@ Canvas Splash() {
     tp.pixelSize = 18;
     tp.colour = HexRgb(0xC0C8D4);
     DrawText(c, 240, 400, "artillery duels on a handheld", tp);
-    tp.pixelSize = 14;
-    tp.colour = HexRgb(0x8890A0);
-    DrawText(c, 240, 600, "Loading...", tp);
+    tp.face = "DejaVuSans-Bold.ttf";
+    tp.pixelSize = 22;
+    tp.colour = HexRgb(0xFFF0C8);
+    tp.colourBottom = HexRgb(0xF0A040);
+    tp.outline = 2;
+    tp.outlineColour = HexRgb(0x140800);
+    DrawText(c, 240, 585, "Loading...", tp);
     return c;
 }
 

@@ -103,7 +103,7 @@ Canvas Sky(int nn) {
 struct Layer {
     Rgba a, b;       // two base colours mixed by noise
     float scale;     // feature size
-    int kind;        // 0 plain, 1 grass, 2 pebbles, 3 strata, 4 cracks, 5 glow cracks, 6 ice, 7 snow
+    int kind;        // 0 plain, 1 grass, 2 pebbles, 3 strata, 4 cracks, 5 glow cracks, 6 ice, 7 snow, 8 cross-bedding
     uint32_t seed;
 };
 
@@ -114,7 +114,7 @@ const std::map<std::string, Layer>& Layers() {
         {"clay.bmp", {HexRgb(0x8A4A28), HexRgb(0xB06A3A), 0.06f, 3, 103}},
         {"rock.bmp", {HexRgb(0x4E5054), HexRgb(0x7A7C80), 0.08f, 4, 104}},
         {"sand.bmp", {HexRgb(0xD8B070), HexRgb(0xF0CC88), 0.2f, 2, 105}},
-        {"sandstone.bmp", {HexRgb(0xB06A40), HexRgb(0xD89058), 0.05f, 3, 106}},
+        {"sandstone.bmp", {HexRgb(0xC89A60), HexRgb(0xEAD2A0), 0.05f, 8, 106}},
         {"snow.bmp", {HexRgb(0xD8E4F4), HexRgb(0xFFFFFF), 0.1f, 7, 107}},
         {"ice.bmp", {HexRgb(0x6A9CC8), HexRgb(0xA8D0EC), 0.05f, 6, 108}},
         {"frozen soil.bmp", {HexRgb(0x4A4450), HexRgb(0x6A6478), 0.12f, 2, 109}},
@@ -156,6 +156,16 @@ Canvas LayerTexture(const Layer& L) {
                 float r = 1 - std::fabs(Fractal(fx * 1.5f, fy * 1.5f, 3, L.seed + 5, period * 1.5f) - 0.5f) * 2;
                 col = Scale(col, 0.8f + fine * 0.35f);
                 if (r > 0.9f) col = L.kind == 5 ? Mix(col, HexRgb(0xE04010), std::clamp((r - 0.93f) * 14, 0.0f, 1.0f)) : Scale(col, 0.55f);
+                break;
+            }
+            case 8: {  // sandstone: pale sets of sloping laminae between level bedding planes, rusty iron seams
+                const int set = y / 32;
+                float slope = set % 2 ? 0.5f : -0.25f;   // whole periods across the tile, so it tiles
+                float lam = std::sin((y + x * slope + (v - 0.5f) * 6) * 2 * 3.14159265f * 12 / n);
+                col = Scale(Mix(L.a, L.b, 0.55f + 0.35f * lam), 0.92f + fine * 0.16f);
+                if (y % 32 < 2) col = Scale(col, 0.78f);
+                if (std::fabs(std::sin((y + (v - 0.5f) * 20) * 2 * 3.14159265f * 2 / n)) > 0.985f)
+                    col = Mix(col, HexRgb(0x9A4A20), 0.35f);
                 break;
             }
             case 6: {  // ice: smooth with bright streaks

@@ -66,8 +66,9 @@ bool ContactSheet(const DataSet& set, FontMaker& fonts, const std::string& path,
         if (e.name.rfind("fonts\\", 0) == 0) scale10 = std::max(scale10, 20);
         int w = e.width * scale10 / 10, h = e.height * scale10 / 10;
         if (e.name.rfind("fonts\\", 0) == 0 && w > sheetW - 2 * pad) {
-            // Long strips are wrapped into several bands.
-            int bands = (w + sheetW - 2 * pad - 1) / (sheetW - 2 * pad);
+            // Long strips are wrapped into several bands, counted in source columns as they are drawn.
+            int srcBandW = (sheetW - 2 * pad) * 10 / scale10;
+            int bands = (e.width + srcBandW - 1) / srcBandW;
             h = h * bands + (bands - 1) * 4;
             w = sheetW - 2 * pad;
         }
@@ -76,8 +77,18 @@ bool ContactSheet(const DataSet& set, FontMaker& fonts, const std::string& path,
             y += rowH + labelH + pad;
             rowH = 0;
         }
+        // A narrow picture gets room for its whole name, so labels never run into the next picture.
+        std::vector<uint8_t> cov;
+        int labelW = 0, labelHeight = 0;
+        fonts.RenderLine(e.name.c_str(), 11, cov, labelW, labelHeight);
+        const int cellW = std::max(w, labelW);
+        if (x + cellW > sheetW - pad && x > pad) {
+            x = pad;
+            y += rowH + labelH + pad;
+            rowH = 0;
+        }
         placed.push_back({&e, x, y, w, h, scale10});
-        x += std::max(w, 80) + pad;
+        x += cellW + pad;
         rowH = std::max(rowH, h);
     }
     int sheetH = y + rowH + labelH + pad;
