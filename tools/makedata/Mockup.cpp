@@ -150,7 +150,12 @@ void AddBattleMockup(DataSet& set, const std::string& background, const std::vec
     const SheetEntry* skin = Find(set, "gui\\zeon\\dialog.bmp");
     const SheetEntry* font3 = Find(set, "fonts\\Microsoft Sans Serif 18.bmp");
     if (skin && font3) {
-        int bx0 = 40, by0 = 300, bx1 = 440, by1 = 300 + 2 * (font3->height - 1) + 16;
+        // The balloon fits its longer line, as the pop-ups size themselves to their text.
+        const char* lines[2] = {"Tap FIRE to shoot your opponent.", "Pick weapon, power and angle first."};
+        Frame measure{1, 1, std::vector<uint8_t>(3, 0)};
+        int textW = std::max(Text(measure, font3, 0, 0, lines[0], 1, false), Text(measure, font3, 0, 0, lines[1], 1, false));
+        int bx0 = std::max(0, W / 2 - textW / 2 - 10), by0 = 300, bx1 = std::min(W, W / 2 + textW / 2 + 10);
+        int by1 = 300 + 2 * (font3->height - 1) + 16;
         for (int y = by0; y < by1; ++y)
             for (int x = bx0; x < bx1; ++x) {
                 int sx = x - bx0 < 8 ? x - bx0 : bx1 - x <= 8 ? 16 + (8 - (bx1 - x)) : 8 + (x - bx0) % 8;
@@ -158,8 +163,8 @@ void AddBattleMockup(DataSet& set, const std::string& background, const std::vec
                 const uint8_t* p = &skin->rgb[(size_t(sy) * skin->width + sx) * 3];
                 if (p[0] | p[1] | p[2]) f.Put(x, y, p);
             }
-        Text(f, font3, bx0 + 8, by0 + 8, "Tap FIRE to shoot your opponent.", 1, false);
-        Text(f, font3, bx0 + 8, by0 + 8 + font3->height - 1, "Pick weapon, power and angle first.", 1, false);
+        Text(f, font3, bx0 + 10, by0 + 8, lines[0], 1, false);
+        Text(f, font3, bx0 + 10, by0 + 8 + font3->height - 1, lines[1], 1, false);
     }
     set.AddToSheet("(mock-up) battle on " + background, W, H, f.rgb);
 }

@@ -72,6 +72,19 @@ Canvas Animal(bool cow) {
     return c;
 }
 
+// A burrowing mole: dark velvet body, pink snout and digging claws, pointing the way it flies.
+Canvas Mole() {
+    Canvas c(16, 10);
+    c.FillEllipse(7, 5, 6.5f, 4, HexRgb(0x4A4038));
+    c.FillEllipse(13, 5, 2.5f, 2, HexRgb(0x5A5048));
+    c.FillCircle(15, 5, 1.0f, HexRgb(0xF090A0));
+    c.FillCircle(11.5f, 3.8f, 0.6f, HexRgb(0x101010));
+    c.Line(10, 8, 12.5f, 9.5f, 1.0f, HexRgb(0xF0E8E0));
+    c.Line(4, 8, 6, 9.5f, 1.0f, HexRgb(0xF0E8E0));
+    c.Outline(kDark);
+    return c;
+}
+
 // A short beam cuts and damages one mask length from the muzzle, so it must reach well past the next tank; a long
 // beam repeats its 48-pixel mask along the whole aim line.
 const int kShortBeamLength = 150;
@@ -106,17 +119,28 @@ Canvas BeamColour(int w, int h, const Rgba& col) {
     return c;
 }
 
-// Land shapes are copied into the land unkeyed: solid blocks that look like ground works.
+// Land shapes are copied into the land unkeyed: solid blocks that look like ground works. The wall is rammed
+// earth: packed soil in courses, stones pressed in, turf on the crown.
 Canvas Wall() {
     Canvas c(20, 36);
     for (int y = 0; y < 36; ++y)
         for (int x = 0; x < 20; ++x) {
-            int row = y / 6, off = (row % 2) * 5;
-            bool mortar = y % 6 == 5 || (x + off) % 10 == 9;
-            float n = Fractal(x * 0.4f, y * 0.4f, 2, 301) * 0.3f;
-            c.At(x, y) = mortar ? HexRgb(0x4A4034) : Scale(HexRgb(0x8A7A64), 0.8f + n);
+            float n = Fractal(x * 0.35f, y * 0.35f, 3, 301);
+            float fine = Fractal(x * 1.3f, y * 1.3f, 2, 303);
+            Rgba col = Scale(Mix(HexRgb(0x5E4024), HexRgb(0x86603A), n), 0.85f + fine * 0.3f);
+            if (y % 7 == 6) col = Scale(col, 0.78f);                     // the lines between rammed courses
+            if (x == 0 || x == 19) col = Scale(col, 0.8f);
+            if (y < 3) col = Mix(HexRgb(0x3C8A2C), HexRgb(0x6CB83C), fine) ;  // turf
+            else if (y == 3) col = Mix(col, HexRgb(0x3C8A2C), 0.5f);
+            c.At(x, y) = col;
             c.At(x, y).a = 1;
         }
+    Draws d(302);
+    for (int i = 0; i < 9; ++i) {
+        float x = 2.5f + d.Unit() * 15, y = 6 + d.Unit() * 28, r = 1.0f + d.Unit() * 1.2f;
+        c.FillCircle(x, y, r, Scale(HexRgb(0x8A8C90), 0.8f + d.Unit() * 0.4f));
+        c.At(int(x - r * 0.4f), int(y - r * 0.4f)) = HexRgb(0xB8BAC0);
+    }
     return c;
 }
 
@@ -174,7 +198,7 @@ Canvas Sprite(const std::string& name, uint32_t seed) {
     if (name == "roller.bmp") return Ball(9, HexRgb(0x6A7078), false);
     if (name == "heavy roller.bmp") return Ball(13, HexRgb(0x4A5058), false);
     if (name == "drill.bmp") return Drill();
-    if (name == "mole.bmp") return Animal(false).Scaled(16, 10);
+    if (name == "mole.bmp") return Mole();
     if (name == "dirt ball.bmp") return Ball(9, HexRgb(0x7A5A30), false);
     if (name == "mine.bmp") return Mine();
     if (name == "sentry.bmp") return SentryShot();
@@ -218,12 +242,179 @@ Canvas ItemSymbol(int ext) {
     return c;
 }
 
+// ================
+// WeaponGlyph
+// The picture on a weapon's 12 x 12 icon: each weapon its own silhouette, so a glance at the list tells a shell
+// from a heavy shell, a drill from an excavator, a mole from a pig. Drawn on a clear canvas and outlined dark; false
+// when the weapon has no glyph of its own (its sprite is used).
+// ================
+bool WeaponGlyph(const std::string& name, Canvas& g) {
+    const Rgba brass = HexRgb(0xD0A040), steel = HexRgb(0xA8B0B8), white = HexRgb(0xF4F4F0), red = HexRgb(0xE03020);
+    const Rgba dirt = HexRgb(0x7A5430), dirtDark = HexRgb(0x5A3A1C), yellow = HexRgb(0xFFD830), black = HexRgb(0x202024);
+    auto shell = [&](float x0, float y0, float x1, float y1, float thick, const Rgba& body, const Rgba& nose) {
+        g.Line(x0, y0, x1, y1, thick, body);
+        g.FillCircle(x1, y1, thick * 0.5f, nose);
+    };
+    auto ball = [&](float x, float y, float r, const Rgba& col) {
+        g.FillCircle(x, y, r, col);
+        g.FillCircle(x - r * 0.35f, y - r * 0.35f, r * 0.3f, Mix(col, white, 0.6f));
+    };
+    auto fuse = [&](float x, float y) {
+        g.Line(x, y, x + 2, y - 2, 1.0f, HexRgb(0xC0A060));
+        g.FillCircle(x + 2.3f, y - 2.3f, 1.0f, yellow);
+    };
+    auto ground = [&](float top) { g.FillRect(0, int(top), 12, 12, dirt); g.FillRect(0, int(top), 12, int(top) + 1, dirtDark); };
+    auto trefoil = [&](float x, float y, float r) {
+        for (int i = 0; i < 3; ++i) {
+            float a = -1.5708f + i * 2.0944f;
+            g.FillPolygon({{x, y}, {x + std::cos(a - 0.5f) * r, y + std::sin(a - 0.5f) * r},
+                           {x + std::cos(a + 0.5f) * r, y + std::sin(a + 0.5f) * r}}, black);
+        }
+        g.FillCircle(x, y, r * 0.22f, black);
+    };
+    auto drill = [&](float x, float tipY, float backY) {
+        float dir = tipY > backY ? 1.0f : -1.0f;
+        g.FillRect(int(x - 1), int(std::min(backY, backY + dir * 2)), int(x + 1), int(std::max(backY, backY + dir * 2)), brass);
+        float coneY = backY + dir * 2;
+        g.FillPolygon({{x - 2.6f, coneY}, {x + 2.6f, coneY}, {x, tipY}}, steel);
+        for (int i = 1; i < 3; ++i) {
+            float yy = coneY + (tipY - coneY) * i / 3.0f, half = 2.6f * (1 - i / 3.0f);
+            g.Line(x - half, yy - dir * 0.6f, x + half, yy + dir * 0.6f, 0.7f, HexRgb(0x505860));
+        }
+    };
+    if (name == "Shell") shell(2.5f, 9.5f, 8.5f, 3.5f, 3.2f, brass, steel);
+    else if (name == "Cannon") shell(4.5f, 7.5f, 8, 4, 3.6f, HexRgb(0x8A9098), HexRgb(0xD0D4D8));
+    else if (name == "Heavy Shell") {
+        shell(1.8f, 10.2f, 8, 4, 5.2f, HexRgb(0x6A7A30), HexRgb(0x7A8288));
+        g.Line(2.6f, 7.0f, 5.2f, 9.6f, 1.0f, red);
+    } else if (name == "Shotgun") {
+        const float p[5][2] = {{8.5f, 2.5f}, {9.5f, 5}, {9, 8}, {6, 3.5f}, {6.5f, 6.5f}};
+        for (const auto& q : p) ball(q[0], q[1], 1.3f, HexRgb(0xD8D8D8));
+        g.FillCircle(2.5f, 9.5f, 1.2f, HexRgb(0xFFB040));
+    } else if (name == "Three Way") {
+        const float t[3][2] = {{9, 2}, {10.5f, 6}, {9, 10}};
+        for (const auto& q : t) shell(2, 6, q[0], q[1], 1.6f, white, red);
+    } else if (name == "Machine Gun") {
+        for (int i = 0; i < 3; ++i) shell(1.5f + i * 1.5f, 2.5f + i * 3.5f, 7.5f + i * 1.5f, 2.5f + i * 3.5f, 2.0f, brass, HexRgb(0xE8C060));
+    } else if (name == "Barrage") {
+        for (int i = 0; i < 3; ++i) shell(2.5f + i * 3.5f, 1.5f + i * 1.2f, 2.5f + i * 3.5f, 6.5f + i * 1.2f, 1.7f, white, red);
+        ground(10.5f);
+    } else if (name == "Rocket") {
+        g.FillPolygon({{0.5f, 11.5f}, {3.5f, 9.5f}, {2.5f, 8.5f}}, HexRgb(0xFF9020));
+        shell(2.8f, 9.2f, 9, 3, 2.8f, HexRgb(0x50703A), yellow);
+    } else if (name == "Missile Swarm") {
+        const float m[4][2] = {{1.5f, 7}, {4, 10.5f}, {5, 4.5f}, {7.5f, 8}};
+        for (const auto& q : m) shell(q[0], q[1], q[0] + 2.6f, q[1] - 2.6f, 1.4f, white, red);
+    } else if (name == "Bomb") { ball(5.5f, 7, 3.7f, HexRgb(0x2A2A30)); fuse(7.5f, 4); }
+    else if (name == "Blockbuster") {
+        ball(5.5f, 6.8f, 4.8f, HexRgb(0x3A2A20));
+        g.Line(1.5f, 7.6f, 9.8f, 6.0f, 1.6f, yellow);
+        fuse(8.2f, 2.8f);
+    } else if (name == "Mini Nuke") { ball(6, 6.5f, 3.2f, yellow); trefoil(6, 6.5f, 2.6f); }
+    else if (name == "Nuke") { g.FillCircle(6, 6, 5.3f, yellow); trefoil(6, 6, 4.6f); }
+    else if (name == "Acid Rain") {
+        g.FillEllipse(6, 3.5f, 4.8f, 2.5f, HexRgb(0x80C030));
+        for (int i = 0; i < 3; ++i) g.Line(3 + i * 3.0f, 7, 2.3f + i * 3.0f, 10.5f, 1.2f, HexRgb(0xA8F040));
+    } else if (name == "Bomblet") {
+        ball(4, 8, 1.9f, HexRgb(0x9098A0)); ball(8, 8, 1.9f, HexRgb(0x9098A0)); ball(6, 4.5f, 1.9f, HexRgb(0x9098A0));
+    } else if (name == "Cluster Bomb") {
+        ball(6, 6, 3, HexRgb(0x8A4AA8));
+        for (int i = 0; i < 5; ++i) { float a = i * 1.2566f - 1.5708f; g.FillCircle(6 + std::cos(a) * 4.8f, 6 + std::sin(a) * 4.8f, 1.0f, HexRgb(0xC080E0)); }
+    } else if (name == "Chain Reaction") {
+        g.Line(2.5f, 9.5f, 9.5f, 2.5f, 0.8f, yellow);
+        for (int i = 0; i < 3; ++i) ball(2.5f + i * 3.5f, 9.5f - i * 3.5f, 1.9f, HexRgb(0x8A4AA8));
+    } else if (name == "MIRV") {
+        shell(1.5f, 10.5f, 5.5f, 6.5f, 2.4f, HexRgb(0x404448), white);
+        const float t[3][2] = {{10.5f, 2}, {11, 6}, {8, 1}};
+        for (const auto& q : t) g.Line(6.5f, 5.5f, q[0], q[1], 1.0f, HexRgb(0xFF7040));
+    } else if (name == "Warhead") {
+        g.FillPolygon({{3.5f, 0.5f}, {8.5f, 0.5f}, {6, 3}}, steel);
+        shell(6, 1.5f, 6, 9.5f, 3, HexRgb(0x707880), red);
+    } else if (name == "Carpet Bomber") {
+        const Rgba plane = HexRgb(0xC8CCD0);
+        g.Line(1, 3, 10, 3, 1.8f, plane);
+        g.FillCircle(10.3f, 3, 1.0f, plane);
+        g.FillPolygon({{4, 3}, {7.5f, 3}, {4.5f, 6.5f}}, plane);
+        g.FillPolygon({{0.5f, 3}, {2.5f, 3}, {0.8f, 0.5f}}, plane);
+        for (int i = 0; i < 3; ++i) ball(4 + i * 2.6f, 7.8f + i * 1.4f, 1.2f, HexRgb(0x707078));
+    } else if (name == "Star Burst") {
+        std::vector<Point2> star;
+        for (int i = 0; i < 10; ++i) { float a = -1.5708f + i * 0.6283f, r = i % 2 ? 2.2f : 5.2f; star.push_back({6 + std::cos(a) * r, 6.4f + std::sin(a) * r}); }
+        g.FillPolygon(star, HexRgb(0xFF60C0));
+    } else if (name == "Spark") {
+        g.FillPolygon({{6, 1}, {7, 5}, {11, 6}, {7, 7}, {6, 11}, {5, 7}, {1, 6}, {5, 5}}, yellow);
+        g.FillCircle(6, 6, 1.2f, white);
+    } else if (name == "Roller" || name == "Heavy Roller") {
+        bool heavy = name == "Heavy Roller";
+        float r = heavy ? 4.6f : 3.6f, cy = 10 - r;
+        if (heavy)
+            for (int i = 0; i < 8; ++i) { float a = i * 0.7854f; g.FillCircle(6 + std::cos(a) * r, cy + std::sin(a) * r, 1.0f, HexRgb(0x8A9098)); }
+        g.FillCircle(6, cy, r, heavy ? HexRgb(0x3A4048) : HexRgb(0x6A7078));
+        for (int i = 0; i < 4; ++i) { float a = i * 0.7854f; g.Line(6 - std::cos(a) * r * 0.8f, cy - std::sin(a) * r * 0.8f, 6 + std::cos(a) * r * 0.8f, cy + std::sin(a) * r * 0.8f, 0.7f, HexRgb(0xB0B8C0)); }
+        g.FillCircle(6, cy, 1.0f, HexRgb(0x202020));
+        g.FillRect(0, 11, 12, 12, dirt);
+    } else if (name == "Drill") { ground(7); drill(6, 10.5f, 0.5f); }
+    else if (name == "Uppercut") {
+        ground(8);
+        drill(6, 0.8f, 10.5f);
+        g.FillCircle(2.5f, 6, 0.9f, dirt); g.FillCircle(9.5f, 5, 0.9f, dirt);
+    } else if (name == "Excavator") {
+        g.FillPolygon({{0, 12}, {3, 7.5f}, {7, 7.5f}, {10, 12}}, dirt);
+        g.Line(10.5f, 1, 7, 5, 1.4f, HexRgb(0xE0B020));
+        g.FillPolygon({{4, 4}, {9, 4}, {8, 8}, {5, 8}}, HexRgb(0xE0B020));
+        for (int i = 0; i < 3; ++i) g.FillPolygon({{5.2f + i * 1.1f, 8}, {6.2f + i * 1.1f, 8}, {5.7f + i * 1.1f, 9.6f}}, steel);
+    } else if (name == "Mole") {
+        g.FillPolygon({{0, 12}, {2, 8.5f}, {10, 8.5f}, {12, 12}}, dirt);
+        g.FillEllipse(6, 6.5f, 4, 3.6f, HexRgb(0x4A4038));
+        g.FillCircle(6, 7.6f, 1.3f, HexRgb(0xF090A0));
+        g.FillCircle(4.4f, 5.2f, 0.6f, black); g.FillCircle(7.6f, 5.2f, 0.6f, black);
+        g.Line(2, 9, 3.4f, 7.6f, 0.8f, white); g.Line(10, 9, 8.6f, 7.6f, 0.8f, white);
+    } else if (name == "Laser") {
+        g.FillRect(0, 4, 3, 8, steel);
+        g.Line(3, 6, 11.5f, 6, 3, HexRgb(0xFF2020));
+        g.Line(3, 6, 11.5f, 6, 1, HexRgb(0xFFD0D0));
+    } else if (name == "Plasma Lance") {
+        g.Line(1, 10.5f, 11, 1.5f, 3.6f, HexRgb(0x3060FF));
+        g.Line(1, 10.5f, 11, 1.5f, 1.4f, HexRgb(0xD0E8FF));
+        g.Line(3, 5, 5, 7, 0.7f, HexRgb(0x90C0FF)); g.Line(7, 9, 9, 10, 0.7f, HexRgb(0x90C0FF));
+    } else if (name == "Dirt Ball") {
+        ball(6, 6.5f, 4, dirt);
+        const float sp[4][2] = {{5, 8}, {7.5f, 5.5f}, {4, 5.5f}, {7, 8.5f}};
+        for (const auto& q : sp) g.FillCircle(q[0], q[1], 0.6f, dirtDark);
+    } else if (name == "Landslide") {
+        ball(3.5f, 9, 2.3f, dirt); ball(8.5f, 9, 2.3f, dirt); ball(6, 5, 2.3f, dirt);
+        g.Line(10.5f, 1, 10.5f, 4.5f, 0.9f, white); g.Line(9.5f, 3.5f, 10.5f, 4.8f, 0.9f, white); g.Line(11.5f, 3.5f, 10.5f, 4.8f, 0.9f, white);
+    } else if (name == "Sentry Gun" || name == "Sentry Minigun") {
+        g.Line(6, 7, 2.5f, 11.5f, 1.1f, HexRgb(0x3A3E44)); g.Line(6, 7, 9.5f, 11.5f, 1.1f, HexRgb(0x3A3E44));
+        g.FillRect(3, 3, 9, 8, HexRgb(0x50606C));
+        int barrels = name == "Sentry Minigun" ? 3 : 1;
+        for (int i = 0; i < barrels; ++i) g.Line(8, 5.5f + (i - (barrels - 1) / 2.0f) * 1.3f, 11.5f, 5.5f + (i - (barrels - 1) / 2.0f) * 1.3f, barrels > 1 ? 0.9f : 1.6f, steel);
+        g.FillCircle(5, 5, 1.1f, red);
+    } else if (name == "Tracer") {
+        for (int i = 0; i < 6; ++i) { float t = i / 5.0f; g.FillCircle(1.5f + t * 9, 10 - 9 * t + 5 * t * t, 0.8f, white); }
+    } else if (name == "Death Blast") {
+        g.FillCircle(6, 5, 4.2f, white);
+        g.FillRect(3, 7, 9, 10, white);
+        g.FillCircle(4.3f, 5, 1.2f, black); g.FillCircle(7.7f, 5, 1.2f, black);
+        for (int i = 0; i < 3; ++i) g.FillRect(4 + i * 2, 8, 5 + i * 2, 10, black);
+    } else if (name == "Heavy Shield") {
+        g.Ring(6, 6, 4.8f, 1.4f, HexRgb(0x80D0FF));
+        g.Ring(6, 6, 2.6f, 1.4f, HexRgb(0xC0E8FF));
+        g.FillCircle(6, 6, 1.0f, white);
+    } else return false;
+    return true;
+}
+
 Canvas Icon(const WeaponRow& w, const Canvas* sprite) {
     Canvas c(12, 12);
     Rgba bg = TypeColour(w.type);
     for (int y = 0; y < 12; ++y)
         for (int x = 0; x < 12; ++x) c.At(x, y) = Scale(bg, 1.25f - y * 0.04f);
-    if (w.type == "Utility" && w.extType != 15) {
+    Canvas glyph(12, 12);
+    if (WeaponGlyph(w.name, glyph)) {
+        glyph.Outline(kDark);
+        c.Draw(glyph, 0, 0);
+    } else if (w.type == "Utility" && w.extType != 15) {
         c.Draw(ItemSymbol(w.extType), 0, 0);
     } else if (sprite) {
         // The sprite fitted into 10 x 10, tilted up a little the way a shot leaves the barrel.
