@@ -11,6 +11,7 @@
 #include "host/Clock.h"
 #include "host/Device.h"
 #include "host/Gapi.h"
+#include "host/Gdi.h"
 #include "host/HostFiles.h"
 #include "host/Window.h"
 
@@ -117,8 +118,13 @@ int LogDisplayInfo(LogFile& log, const GapiDisplay* display) {
     block += "GETRAWFRAMEBUFFER info\n";
     Add(block, "ExtEscape returned %d\n", escape);
     if (escape > 0) {
+        // The screen's device context that the escape goes to, and where the driver says the frame lies.
+        host::HDC screen = host::GetDC(nullptr);
+        Add(block, "HDC %08llx\n", (unsigned long long)(uintptr_t)screen);
+        host::ReleaseDC(nullptr, screen);
         Add(block, "cxPixels:%d cyPixels:%d\n", (int)raw.width, (int)raw.height);
         Add(block, "cxStride:%d cyStride:%d\n", (int)raw.xStride, (int)raw.yStride);
+        Add(block, "pFramePointer: %08llx\n", (unsigned long long)(uintptr_t)raw.framePointer);
         Add(block, "wBPP: %u\n", (unsigned)raw.bitsPerPixel);
         Add(block, "wFormat: %u\n", (unsigned)raw.format);
     }

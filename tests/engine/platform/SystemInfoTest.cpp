@@ -5,6 +5,8 @@
 #include <string>
 #include <unistd.h>
 
+#include "engine/platform/GapiDisplay.h"
+#include "engine/platform/LogFile.h"
 #include "engine/platform/SystemInfo.h"
 #include "host/Clock.h"
 
@@ -54,4 +56,26 @@ TEST(SystemInfo, TimerBlockAndNoDisplay) {
     EXPECT_NE(text.find("\nGTC: "), std::string::npos);
     EXPECT_EQ(text.substr(text.size() - 2), "\n\n");
     EXPECT_EQ(text.find("GAPI"), std::string::npos);
+}
+
+TEST(SystemInfo, DisplayBlockFromTheDisplayAndTheRawFrameBuffer) {
+    std::string text = LogTo([](LogFile& log) {
+        GapiDisplay display;
+        display.m_properties = {240, 320, 2, 480, 16, host::kfDirect | host::kfDirect565};
+        display.m_dramBuffer = true;
+        display.m_keys.up.vk = 38;
+        display.m_keys.start.vk = 13;
+        EXPECT_EQ(LogDisplayInfo(log, &display), 0);
+    });
+    const char* lines[] = {"GAPI properties:\n", "width:240 height:320\nxpitch:2 ypitch:480\nffFormat:0x000000a0\n",
+                           "format flags:\nPixel values contain actual level information.\n565\nDRAM Buffer: 1\n",
+                           "vkUp:    38\n", "vkStart: 13\n\nGETRAWFRAMEBUFFER info\nExtEscape returned "};
+    for (const char* line : lines)
+        EXPECT_NE(text.find(line), std::string::npos) << line << "in\n" << text;
+    if (text.find("ExtEscape returned 0\n") == std::string::npos) {
+        for (const char* line : {"\nHDC ", "\ncxPixels:", "\ncxStride:", "\npFramePointer: ", "\nwBPP: 16\n", "\nwFormat: "})
+            EXPECT_NE(text.find(line), std::string::npos) << line << "in\n" << text;
+    }
+    EXPECT_EQ(text.find("DLL path"), std::string::npos) << "no library loaded";
+    EXPECT_EQ(text.substr(text.size() - 2), "\n\n");
 }
