@@ -79,10 +79,6 @@ BitmapFont& Game::StatusFont(int x) {
 // ================
 void Game::DrawStatsTable(int y, int* outBottom) {
   const int W = m_screenWidth;
-  BitmapFont& font = m_fonts[W >= 480 ? 2 : 7];
-  if (font.GlyphCount() == 0)
-    return;
-  const int L = font.LineHeight();
   // A 240-wide screen has no room for the accuracy columns.
   const int columns = W <= 240 ? 4 : 6;
   const int E = W < 480 ? 5 : (W < 1024 ? 30 : W / 4);
@@ -91,6 +87,19 @@ void Game::DrawStatsTable(int y, int* outBottom) {
   const int shift = W < 480 ? C / 3 : 0;
   const char* heads[6] = {"Name", death ? "Kills" : "", death ? "Deaths" : "Points", "Life",
                           W < 640 ? "Acc" : "Accuracy", W < 640 ? "Dmg/hit" : "Damage/hit"};
+  // The table's font is the scoreboard's unless a title or a name would run into the next column.
+  BitmapFont& preferred = m_fonts[W >= 480 ? 2 : 7];
+  const char* widest = heads[0];
+  for (int i = 0; i < columns; ++i)
+    if (preferred.TextWidth(heads[i]) > preferred.TextWidth(widest))
+      widest = heads[i];
+  for (const Tank* tank : m_tanks)
+    if (tank && preferred.TextWidth(tank->m_name.c_str()) > preferred.TextWidth(widest))
+      widest = tank->m_name.c_str();
+  BitmapFont& font = FitFont(W >= 480 ? 2 : 7, widest, C - 4);
+  if (font.GlyphCount() == 0)
+    return;
+  const int L = font.LineHeight();
   for (int i = 0; i < columns; ++i)
     font.DrawText(&g_screen, E + i * C + (i == 1 ? shift : 0), y, 0, heads[i]);
   y += L;

@@ -360,12 +360,15 @@ void Game::DrawBattleEnd(Surface& surface, float gameSeconds) {
   BitmapFont& small = m_fonts[kSmallFont];
   if (!m_drawingOff && large.GlyphCount() > 0 && small.GlyphCount() > 0) {
     const int centre = surface.Width() / 2, L = large.LineHeight();
+    const int room = surface.Width() - 8;   // a long name steps down to a smaller font
     int y = L;
     if (!m_endText.heading.IsEmpty())
-      large.DrawText(&surface, centre, y, TextCentre, m_endText.heading.c_str());
+      FitFont(kLargeFont, m_endText.heading.c_str(), room)
+          .DrawText(&surface, centre, y, TextCentre, m_endText.heading.c_str());
     y += L / 2 + 2 * L;
     if (!m_endText.line.IsEmpty()) {
-      large.DrawText(&surface, centre, y, TextCentre, m_endText.line.c_str());
+      FitFont(kLargeFont, m_endText.line.c_str(), room)
+          .DrawText(&surface, centre, y, TextCentre, m_endText.line.c_str());
       y += L + L / 2;
       if (!m_endText.hint1.IsEmpty()) {
         small.DrawText(&surface, centre, y, TextCentre, m_endText.hint1.c_str());
