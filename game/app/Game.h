@@ -353,6 +353,7 @@ public:
   Tank* HudTank();                             // the tank the HUD shows and acts for
   BitmapFont& FitFont(int preferred, const char* text, int width);   // the first font of a falling size that fits
   void RepeatHeldControl(float realDt);        // a held HUD control acts again every 0.08 s
+  void DrawBattleChat();                       // the chat box of the battle screen
   void DrawBattlePopups(float realDt);         // the depot page with its tips, or the battle's balloons; the tips
   // Overlays over the battlefield (Overlays.cpp).
   void DrawTurnMarker(Tank* tank);

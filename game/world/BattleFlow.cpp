@@ -281,6 +281,7 @@ void Game::KillDeadTanks() {
 // ================
 void Game::UpdateBattleFlow(float realDt, float gameDt) {
   m_hoverTime += realDt;
+  DrawBattleChat();
   if (!(m_state == StateGameMenu && !m_networkGame)) {
     // An open HUD panel lies over the labels; otherwise the labels lie over the HUD.
     const bool panelOpen = m_weaponListOpen || m_powerPanelOpen || m_anglePanelOpen;
@@ -336,12 +337,37 @@ void Game::UpdateBattleFlow(float realDt, float gameDt) {
     }
     m_battleOverTime += realDt;
   }
-  if (m_state == StateGameMenu)
+  if (m_state == StateGameMenu) {
+    if (!m_drawingOff)
+      MainMenuScreen(0);
     return;
+  }
   if (m_startCountdown > 0.0f && !m_drawingOff) {
     char text[64];
     snprintf(text, sizeof(text), "Starting battle in %.0f", m_startCountdown);
     ShowStatusBox(text, false);
+  }
+  if (m_chatOpen)
+    SetupKeyboard();
+}
+
+// ================
+// Game::DrawBattleChat
+// Four lines of chat while the line is open or a message is fresh: under the statistics after the battle, beside
+// the minimap on a wide land, else in the right half of the screen.
+// ================
+void Game::DrawBattleChat() {
+  if (m_drawingOff || !(m_chatOpen || (m_messages.Count() > 0 && m_messages.SinceLastLine() < 10.0f)))
+    return;
+  const int W = m_screenWidth;
+  if (m_battleOver) {
+    DrawChatBox(4, m_scoreBottom, W - 4, 4);
+  } else if (m_landscape.LandWidth() > W) {
+    int x, y, w, h;
+    MinimapRect(&x, &y, &w, &h);
+    DrawChatBox(x, y + h, W / 2 - 2 * x, 4);
+  } else {
+    DrawChatBox(W / 2 + 4, 0, W / 2 - 8, 4);
   }
 }
 
@@ -383,6 +409,9 @@ void Game::DrawBattleEnd(Surface& surface, float gameSeconds) {
     int bottom = y;
     DrawScoreboard(false, y, &bottom);
     m_scoreBottom = bottom;
+    if (m_winner && m_winner->m_level == 0 && m_battleNumber >= m_battles)
+      DrawBattleMedals(surface.Width() / 2,
+                       bottom + (m_networkGame ? 4 * (small.GlyphCount() > 0 ? small.LineHeight() : 8) : 0));
   }
   if (m_networkGame && m_isServer && m_statTime <= m_turnTimer)
     AdvanceBattle(true);
