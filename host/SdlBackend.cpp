@@ -100,6 +100,7 @@ public:
         }
         SDL_StartTextInput();
         m_dirty = true;
+        m_forceShow = true;
         return true;
     }
 
@@ -154,6 +155,7 @@ public:
         }
         MakeTexture();
         m_dirty = true;
+        m_forceShow = true;
     }
 
     void Minimise() override { if (m_window) SDL_MinimizeWindow(m_window); }
@@ -225,16 +227,18 @@ private:
         return true;
     }
 
+    // The device's screen, like a display panel, is refreshed at its own rate: a picture is shown at most once per
+    // refresh of the desktop's display (the program waits for the next one, as a present with vertical sync
+    // would), and a picture that did not change since the last one shown is not drawn again, so a still screen
+    // costs the desktop nothing.
     void Show() {
         m_dirty = false;
-        void* pixels;
-        int pitch;
-        if (SDL_LockTexture(m_texture, nullptr, &pixels, &pitch) != 0)
-            return;
+        WaitForRefresh();
         const uint32_t w = UprightWidth(), h = UprightHeight(), fw = ScreenWidth();
         const uint16_t* screen = ScreenPixels();
+        std::vector<uint16_t> upright((size_t)w * h);
         for (uint32_t y = 0; y < h; ++y) {
-            uint16_t* row = (uint16_t*)((uint8_t*)pixels + (size_t)y * pitch);
+            uint16_t* row = upright.data() + (size_t)y * w;
             if (DisplayOrientation() == 16) {
                 memcpy(row, screen + (size_t)y * fw, w * 2);
                 continue;
@@ -245,11 +249,37 @@ private:
                 row[x] = screen[(size_t)dy * fw + dx];
             }
         }
+        if (!m_forceShow && upright == m_shown)
+            return;
+        void* pixels;
+        int pitch;
+        if (SDL_LockTexture(m_texture, nullptr, &pixels, &pitch) != 0)
+            return;
+        for (uint32_t y = 0; y < h; ++y)
+            memcpy((uint8_t*)pixels + (size_t)y * pitch, upright.data() + (size_t)y * w, w * 2);
         SDL_UnlockTexture(m_texture);
         SDL_SetRenderDrawColor(m_renderer, 0, 0, 0, 255);
         SDL_RenderClear(m_renderer);
         SDL_RenderCopy(m_renderer, m_texture, nullptr, nullptr);
         SDL_RenderPresent(m_renderer);
+        m_shown.swap(upright);
+        m_forceShow = false;
+    }
+
+    void WaitForRefresh() {
+        SDL_DisplayMode mode;
+        int rate = 60;
+        if (SDL_GetWindowDisplayMode(m_window, &mode) == 0 && mode.refresh_rate >= 24 && mode.refresh_rate <= 500)
+            rate = mode.refresh_rate;
+        const uint64_t frequency = SDL_GetPerformanceFrequency();
+        const uint64_t period = frequency / (uint64_t)rate;
+        const uint64_t now = SDL_GetPerformanceCounter();
+        if (m_lastShow != 0 && now - m_lastShow < period) {
+            const uint64_t ms = (period - (now - m_lastShow)) * 1000 / frequency;
+            if (ms > 0)
+                SDL_Delay((uint32_t)ms);
+        }
+        m_lastShow = SDL_GetPerformanceCounter();
     }
 
     LPARAM DevicePoint(int x, int y) {
@@ -276,10 +306,16 @@ private:
             case SDL_WINDOWEVENT_RESTORED:
                 PostInput(WM_SIZE, SIZE_RESTORED, MakeLParam((int)UprightWidth(), (int)UprightHeight()));
                 m_dirty = true;
+                m_forceShow = true;
                 break;
             case SDL_WINDOWEVENT_EXPOSED:
                 PostInput(WM_PAINT, 0, 0);
                 m_dirty = true;
+                m_forceShow = true;
+                break;
+            case SDL_WINDOWEVENT_SIZE_CHANGED:
+                m_dirty = true;
+                m_forceShow = true;
                 break;
             default: break;
             }
@@ -363,10 +399,30 @@ private:
         }
     }
 
+    // Full screen is the window without its frame over the whole display, the picture centred at the largest
+    // whole factor that fits. Done by hand rather than with SDL's full-screen switch, which leaves the work to the
+    // window manager: without one the window stays where it was while SDL believes it covers the display (only a
+    // strip of the picture shows), and nothing gives it its old size back.
     void ToggleFullScreen() {
-        m_fullScreen = !m_fullScreen;
-        SDL_SetWindowFullscreen(m_window, m_fullScreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
+        if (!m_fullScreen) {
+            SDL_Rect bounds;
+            const int display = SDL_GetWindowDisplayIndex(m_window);
+            if (SDL_GetDisplayBounds(display < 0 ? 0 : display, &bounds) != 0)
+                return;
+            SDL_GetWindowPosition(m_window, &m_windowedX, &m_windowedY);
+            SDL_SetWindowBordered(m_window, SDL_FALSE);
+            SDL_SetWindowPosition(m_window, bounds.x, bounds.y);
+            SDL_SetWindowSize(m_window, bounds.w, bounds.h);
+            SDL_RaiseWindow(m_window);
+            m_fullScreen = true;
+        } else {
+            SDL_SetWindowBordered(m_window, SDL_TRUE);
+            SDL_SetWindowSize(m_window, (int)(UprightWidth() * m_scale), (int)(UprightHeight() * m_scale));
+            SDL_SetWindowPosition(m_window, m_windowedX, m_windowedY);
+            m_fullScreen = false;
+        }
         m_dirty = true;
+        m_forceShow = true;
     }
 
     SDL_Window*   m_window = nullptr;
@@ -375,6 +431,10 @@ private:
     bool          m_videoUp = false;
     bool          m_dirty = false;
     bool          m_fullScreen = false;
+    int           m_windowedX = 0, m_windowedY = 0;   // where the window was before full screen
+    bool          m_forceShow = true;                 // draw the next picture even when it did not change
+    std::vector<uint16_t> m_shown;                    // the upright picture last shown
+    uint64_t      m_lastShow = 0;                     // performance counter of the last picture shown
     uint32_t      m_scale = 1;
     int           m_lastX = 0, m_lastY = 0;
     uint32_t      m_lastForegroundCheck = 0;
