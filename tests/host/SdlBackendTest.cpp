@@ -1,8 +1,11 @@
 // The sdl back end on a private X server (Xvfb): the desktop keys and mouse become the device's messages, turned
-// with the display; closing and F11. Skipped where no Xvfb is installed, and in the sanitizer build.
+// with the display; closing and F11, which switches full screen on and back off without a window manager. Skipped
+// where no Xvfb is installed, and in the sanitizer build.
 #include <gtest/gtest.h>
 
 #include <csignal>
+#include <cstdio>
+#include <cstdlib>
 #include <string>
 #include <vector>
 #include <SDL.h>
@@ -125,6 +128,59 @@ TEST_F(SdlBackendTest, F10IsASystemKeyAndF11OnlySwitchesFullScreen) {
     Key(SDLK_F11, true);
     Key(SDLK_F11, false);
     EXPECT_TRUE(Pump().empty());
+}
+
+// The colour of one pixel of the X server's whole screen, as ImageMagick reads it ("#RRGGBB"); the screen is also
+// saved as test-output/NAME.png of the build.
+std::string ScreenPixel(int x, int y, const char* name) {
+    const std::string folder = std::string(KABOLTER_BIN_DIR) + "/../test-output";
+    const std::string shot = folder + "/" + name + ".png";
+    std::string command = "mkdir -p '" + folder + "' && import -window root '" + shot + "' && convert '" + shot +
+                          "' -crop 1x1+" + std::to_string(x) + "+" + std::to_string(y) + " -depth 8 txt:-";
+    FILE* p = popen(command.c_str(), "r");
+    if (!p)
+        return "";
+    std::string out;
+    char buffer[256];
+    while (fgets(buffer, sizeof buffer, p))
+        out += buffer;
+    pclose(p);
+    // "# ImageMagick pixel enumeration: ...", then "0,0: (255,255,255)  #FFFFFF  white".
+    const size_t hash = out.find("  #");
+    return hash == std::string::npos ? out : out.substr(hash + 2, 7);
+}
+
+// F11 on an X server without a window manager: full screen shows the whole picture centred on the display, and the
+// second F11 gives the window its old size and place with the whole picture in it.
+TEST_F(SdlBackendTest, F11ShowsTheWholePictureWithoutAWindowManagerAndBack) {
+    if (system("command -v import >/dev/null && command -v convert >/dev/null") != 0)
+        GTEST_SKIP() << "ImageMagick is not installed";
+    uint16_t* screen = host::ScreenPixels();
+    for (size_t i = 0; i < (size_t)host::ScreenWidth() * host::ScreenHeight(); ++i)
+        screen[i] = 0xFFFF;
+    auto settle = [&] {
+        for (int i = 0; i < 20; ++i) {
+            host::MarkScreenChanged();
+            Pump();
+            SDL_Delay(20);
+        }
+    };
+    settle();
+    // The 480 x 640 picture at scale 1 in the middle of the 1280 x 1024 display: x 400-879, y 192-831.
+    // The white of the picture is whatever the desktop makes of 565 white; black is what lies around it.
+    const std::string white = ScreenPixel(450, 300, "fullscreen-0-window");
+    ASSERT_EQ(white.size(), 7u) << white;
+    ASSERT_NE(white, "#000000");
+    Key(SDLK_F11, true);
+    Key(SDLK_F11, false);
+    settle();
+    EXPECT_EQ(ScreenPixel(450, 300, "fullscreen-1-on"), white) << "only part of the picture is shown";
+    EXPECT_EQ(ScreenPixel(10, 10, "fullscreen-1-on"), "#000000") << "the display around the picture is not black";
+    Key(SDLK_F11, true);
+    Key(SDLK_F11, false);
+    settle();
+    EXPECT_EQ(ScreenPixel(450, 300, "fullscreen-2-off"), white) << "the window did not come back whole";
+    EXPECT_EQ(ScreenPixel(879, 831, "fullscreen-2-off"), white);
 }
 
 TEST_F(SdlBackendTest, TextArrivesAsLatin1Characters) {
