@@ -67,3 +67,40 @@ TEST(HostFiles, AtomicWriteReplacesAndAFailureKeepsTheOldFile) {
     EXPECT_EQ(host::FileSize(path.c_str()), -1);
     rmdir(dir.c_str());
 }
+
+// The temporary files of saves whose process is gone (or of this process) are removed; another file of the same
+// name shape of a running writer, other names and folders are left alone.
+TEST(HostFiles, StaleTemporaryFilesOfAKilledSaveAreRemoved) {
+    char pattern[] = "/tmp/kabolter-stale-XXXXXX";
+    ASSERT_NE(mkdtemp(pattern), nullptr);
+    const std::string dir = std::string(pattern) + "/";
+    const std::string target = dir + "settings.dat";
+    auto touch = [](const std::string& path) {
+        FILE* f = fopen(path.c_str(), "wb");
+        ASSERT_NE(f, nullptr) << path;
+        fputs("password", f);
+        fclose(f);
+    };
+    const std::string gone = target + ".tmp999999999";
+    const std::string mine = target + ".tmp" + std::to_string((long)getpid());
+    const std::string running = target + ".tmp1";             // init always runs
+    const std::string other = target + ".tmp12x";
+    const std::string otherFile = dir + "controls.dat.tmp999999999";
+    for (const std::string* p : {&gone, &mine, &running, &other, &otherFile})
+        touch(*p);
+    const std::string folderOfThatName = target + ".tmp999999998";
+    ASSERT_EQ(mkdir(folderOfThatName.c_str(), 0700), 0);
+
+    EXPECT_EQ(host::RemoveStaleTemporaryFiles(target.c_str()), 2);
+    struct stat st;
+    EXPECT_NE(stat(gone.c_str(), &st), 0);
+    EXPECT_NE(stat(mine.c_str(), &st), 0);
+    EXPECT_EQ(stat(running.c_str(), &st), 0);
+    EXPECT_EQ(stat(other.c_str(), &st), 0);
+    EXPECT_EQ(stat(otherFile.c_str(), &st), 0);
+    EXPECT_EQ(stat(folderOfThatName.c_str(), &st), 0);
+    EXPECT_TRUE(host::CanCreateFiles(dir.c_str()));
+    EXPECT_FALSE(host::CanCreateFiles(target.c_str()));    // no folder of that name
+    std::string command = "rm -rf '" + dir + "'";
+    ASSERT_EQ(system(command.c_str()), 0);
+}
