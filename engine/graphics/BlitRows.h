@@ -73,8 +73,16 @@ inline void AlphaKeyedRow(uint16_t* __restrict d, const uint16_t* __restrict s, 
 }
 
 // Coverage in the low five bits: 0 leaves the destination, 31 gives 62/64 of the colour.
+// Text and icons are mostly empty or solid: groups of 8 without coverage are passed over whole.
 inline void TintRow(uint16_t* __restrict d, const uint16_t* __restrict s, int n, uint16_t colour) {
-  for (int i = 0; i < n; ++i) d[i] = Blend565(colour, d[i], (s[i] & 31) << 1);
+  int i = 0;
+  for (; i + 8 <= n; i += 8) {
+    uint16_t any = 0;
+    for (int k = 0; k < 8; ++k) any |= s[i + k] & 31;
+    if (!any) continue;
+    for (int k = 0; k < 8; ++k) d[i + k] = Blend565(colour, d[i + k], (s[i + k] & 31) << 1);
+  }
+  for (; i < n; ++i) d[i] = Blend565(colour, d[i], (s[i] & 31) << 1);
 }
 
 inline void AddRow(uint16_t* __restrict d, const uint16_t* __restrict s, int n) {

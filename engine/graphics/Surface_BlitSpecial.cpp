@@ -4,6 +4,10 @@
 
 #include "engine/graphics/BlitRows.h"
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 void Surface::BlitMirroredRect(const Surface& src, int sx, int sy, int sw, int sh, int dx, int dy) {
   BlitRectArea a;
   if (!src.m_pixels || !ClipBlit(*this, src, sx, sy, sw, sh, dx, dy, &a, true)) return;
@@ -12,7 +16,17 @@ void Surface::BlitMirroredRect(const Surface& src, int sx, int sy, int sw, int s
   for (int r = 0; r < a.h; ++r, d += m_width, s += src.m_width) {
     uint16_t* __restrict dr = d;
     const uint16_t* __restrict sr = s;
-    for (int i = 0; i < a.w; ++i) dr[i] = sr[-i];
+    int i = 0;
+#if defined(__SSE2__)
+    // Eight pixels at a time: the source group ending at -i, its order turned by three shuffles.
+    for (; i + 8 <= a.w; i += 8) {
+      __m128i v = _mm_loadu_si128((const __m128i*)(sr - i - 7));
+      v = _mm_shufflelo_epi16(v, 0x1B);
+      v = _mm_shufflehi_epi16(v, 0x1B);
+      _mm_storeu_si128((__m128i*)(dr + i), _mm_shuffle_epi32(v, 0x4E));
+    }
+#endif
+    for (; i < a.w; ++i) dr[i] = sr[-i];
   }
 }
 

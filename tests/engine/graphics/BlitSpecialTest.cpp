@@ -56,6 +56,24 @@ TEST(BlitSpecialTest, MirroredRectangleUnderTheClip) {
   }
 }
 
+TEST(BlitSpecialTest, LongMirroredRowsMoveInGroups) {
+  // Rows of 8 and more pixels go in groups: every width around a group's size, cut on either side.
+  for (int width : {7, 8, 9, 16, 19, 33}) {
+    Surface src, dst;
+    ASSERT_EQ(1, src.Create(width, 2));
+    FillWithPositions(src);
+    MakeTarget(dst, 50, 2);
+    dst.SetClip(4, 0, 40, 2);
+    dst.BlitMirroredRect(src, 0, 0, width, 2, 3, 0);
+    for (int y = 0; y < 2; ++y)
+      for (int x = 0; x < 50; ++x) {
+        const bool shown = x >= 4 && x < 40 && x - 3 < width;
+        const uint16_t want = shown ? src.Row(y)[width - 1 - (x - 3)] : kUntouched;
+        ASSERT_EQ(want, dst.Row(y)[x]) << "width " << width << " at " << x << "," << y;
+      }
+  }
+}
+
 TEST(BlitSpecialTest, MarkedPixelsAreHoles) {
   Surface src, dst;
   ASSERT_EQ(1, src.Create(4, 1));
