@@ -171,7 +171,7 @@ void SendInstallPing(const char* name, const char* email, bool emailValid) {
         return;
     }
 
-    char url[kUrlSize], shown[kUrlSize];
+    char url[kUrlSize], shown[kUrlSize + 8];     // "***" may stand for a shorter field
     if (!BuildNoticeUrl(base, name, email, emailValid, g_commandLine, false, url, sizeof url) ||
         !BuildNoticeUrl(base, name, email, emailValid, g_commandLine, true, shown, sizeof shown)) {
         DebugOutput("Brmx ContactInfo: the notice is too long to send\n");

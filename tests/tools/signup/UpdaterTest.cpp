@@ -332,6 +332,22 @@ TEST_F(UpdaterTest, TheCloseBoxSendsWhatWasTyped) {
 }
 #endif
 
+TEST_F(UpdaterTest, ADamagedRegistryIsLeftAloneAndEscapeStillSends) {
+    const std::string damaged = "[HKEY_CURRENT_USER\\Software\\Brindlemox Graphics]\nthis line is damaged\n";
+    WriteText("registry.txt", damaged);
+    Start({});
+    const std::string window = FindDialog();
+    ASSERT_FALSE(window.empty());
+    usleep(300000);
+    EXPECT_NE(Errors().find("the registry key cannot be opened"), std::string::npos) << Errors();
+    Shell("xdotool windowfocus --sync " + window + " key Escape");
+    EXPECT_EQ(Notices(5000), std::vector<std::string>{"/ci/notice.php?install=true"});
+    const Ended e = Wait();
+    ASSERT_TRUE(e.exited);
+    EXPECT_EQ(e.status, 0);
+    EXPECT_EQ(Registry(), damaged);
+}
+
 // Servers that misbehave: the tool still ends within its time limit, by itself, and sends no notice where it has no
 // address to send it to.
 struct Misbehaviour {
