@@ -168,7 +168,13 @@ bool Game::DrawScoreboard(bool tapMode, int y, int* outBottom) {
   if (m_drawingOff)
     return false;
   const int W = m_screenWidth;
-  const int x = m_landscape.LandWidth() > W ? W / 2 : 4;
+  // Beside the minimap on a wide land; as close to it as the narrowest screens need.
+  int x = 4;
+  if (m_landscape.LandWidth() > W) {
+    int mx, my, mw, mh;
+    MinimapRect(&mx, &my, &mw, &mh);
+    x = mx + mw + 4 < W / 2 ? mx + mw + 4 : W / 2;
+  }
   BitmapFont& font = StatusFont(x);
   if (font.GlyphCount() == 0)
     return false;
