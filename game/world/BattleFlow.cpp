@@ -292,8 +292,8 @@ void Game::UpdateBattleFlow(float realDt, float gameDt) {
       DrawTankLabels();
     RepeatHeldControl(realDt);
     m_floatingNumbers.Update(gameDt);
+    // Texts fade only at Detail "High"; blast circles are filled only at "Wargame".
     if (!m_drawingOff)
-      // Texts fade only at Detail "High"; blast circles are filled only at "Wargame".
       m_floatingNumbers.Draw(g_screen, (int)m_viewX, (int)m_viewY, m_detail == 2, m_detail == 3);
     DrawBattlePopups(realDt);
   }

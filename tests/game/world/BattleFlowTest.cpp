@@ -1,5 +1,7 @@
 // Battle flow and outcome: death-match deaths and kills, the winner rules with their ties, the round game's end
 // and its blasts, the end screen's texts and the high-score tables.
+#include <vector>
+
 #include "WorldTestKit.h"
 #include "game/app/HighScoreTable.h"
 
@@ -224,4 +226,26 @@ TEST(BattleFlowTest, ADyingTankFiresItsDeathWeaponButASentryNever) {
   ASSERT_GT(w.game->m_shots.Count(), 0);
   EXPECT_EQ(w.game->m_shots[0]->m_owner, b);
   EXPECT_EQ(w.game->m_shots[0]->m_weapon, blast);
+}
+
+TEST(BattleFlowTest, BlastCirclesAreFilledOnlyAtWargame) {
+  struct Case {
+    const char* name;
+    int detail;
+    bool filled;
+  };
+  const Case cases[] = {{"Old School", 0, false}, {"Simple", 1, false}, {"High", 2, false}, {"Wargame", 3, true}};
+  for (const Case& c : cases) {
+    FlowWorld w;
+    std::vector<uint16_t> pixels(320 * 240, 0);
+    g_screen.Attach(pixels.data(), 320, 240);
+    w.AddTank(1, 50.0f);
+    w.game->m_detail = c.detail;
+    w.game->m_viewX = w.game->m_viewY = 0.0f;
+    w.game->m_floatingNumbers.AddCircle(160, 60, 12, 0x001F);
+    w.game->UpdateBattleFlow(0.0f, 0.0f);
+    EXPECT_EQ(pixels[60 * 320 + 160] == 0xFFFF, c.filled) << c.name << ": the centre";
+    EXPECT_NE(pixels[60 * 320 + 172], 0) << c.name << ": the rim is drawn either way";
+    g_screen.Detach();
+  }
 }
