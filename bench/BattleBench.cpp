@@ -1,7 +1,10 @@
 // The battle: simulated frames per second of seeded computer battles with drawing off and on (480x640, Detail
 // "High"), the cost of one crater as its radius grows, and the computer player's decision time per level. There is
 // no peer for these; each prints its figure beside its goal (drawing off >= 2000 frames/s, on >= 500, an Elite
-// decision within a third of a 30 fps frame).
+// decision within a third of a 30 fps frame). Long battles compare a frame late in a battle of 1000 rounds (sentry
+// tanks pile up, smoke stays at its maximum) with a frame of its round 10: "LongBattle/frame/ours" is round 1000,
+// its peer "round10" the same battle early on, and the ratio must stay within 1.25. Reaching round 1000 plays the
+// battle for a few minutes first (untimed).
 #include <chrono>
 #include <cstdlib>
 
@@ -62,6 +65,39 @@ void BattleFrames(benchmark::State& state, bool draw) {
 
 void BM_BattleDrawOff(benchmark::State& state) { BattleFrames(state, false); }
 void BM_BattleDrawOn(benchmark::State& state) { BattleFrames(state, true); }
+
+// Frames of one long battle from a given round on: the battle is played (untimed) up to that round once and kept,
+// and every repetition times the frames that follow.
+void LongBattleFrames(benchmark::State& state, int round) {
+  static BattleSim* sims[2] = {nullptr, nullptr};
+  BattleSim*& sim = sims[round >= 1000 ? 1 : 0];
+  if (!sim) {
+    sim = new BattleSim;
+    BattleOptions o = Options(1, false);
+    o.rounds = 1000000;
+    o.maxFrames = 2000000000;
+    String error;
+    if (!sim->Setup(o, &error)) {
+      state.SkipWithError(error.c_str());
+      delete sim;
+      sim = nullptr;
+      return;
+    }
+    while (sim->GetGame().m_roundNumber < round)
+      if (!sim->Frame(nullptr)) {
+        state.SkipWithError("the battle ended before the round");
+        return;
+      }
+  }
+  for (auto _ : state)
+    if (!sim->Frame(nullptr)) {
+      state.SkipWithError("the battle ended");
+      break;
+    }
+  state.counters["round"] = sim->GetGame().m_roundNumber;
+  state.counters["tanks"] = sim->GetGame().m_tanks.Count();
+  state.counters["frames/s"] = benchmark::Counter((double)state.iterations(), benchmark::Counter::kIsRate);
+}
 
 // One crater in the middle of a flat land (the land is restored between craters, untimed).
 void BM_Crater(benchmark::State& state) {
@@ -170,6 +206,10 @@ void BM_FullSearch(benchmark::State& state) {
 BENCHMARK(BM_FullSearch)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_BattleDrawOff)->Unit(benchmark::kMicrosecond)->MinTime(2.0);
 BENCHMARK(BM_BattleDrawOn)->Unit(benchmark::kMicrosecond)->MinTime(2.0);
+BENCHMARK_CAPTURE(LongBattleFrames, round10, 10)->Name("LongBattle/frame/round10")->Unit(benchmark::kMicrosecond)
+    ->Iterations(3000);
+BENCHMARK_CAPTURE(LongBattleFrames, round1000, 1000)->Name("LongBattle/frame/ours")->Unit(benchmark::kMicrosecond)
+    ->Iterations(3000);
 BENCHMARK(BM_Crater)->RangeMultiplier(2)->Range(8, 256)->UseManualTime()->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_Decision)->DenseRange(1, 10)->UseManualTime()->Unit(benchmark::kMicrosecond);
 

@@ -27,7 +27,9 @@ public:
     ConsoleReporter::ReportRuns(runs);
     for (const Run& run : runs) {
       if (run.error_occurred) continue;
-      const std::string name = run.run_name.str();
+      // The name without the suffixes of fixed iterations, repetitions or time (".../iterations:3000").
+      std::string name = run.run_name.function_name;
+      if (!run.run_name.args.empty()) name += "/" + run.run_name.args;
       const size_t slash = name.rfind('/');
       if (slash == std::string::npos) continue;
       const std::string work = name.substr(0, slash), impl = name.substr(slash + 1);

@@ -49,8 +49,34 @@ void ForEachBlitRow(Surface& dst, const Surface& src, int sx, int sy, int sw, in
 }
 
 // Row kernels. restrict and plain selects (no branches on the store) let the compiler vectorize them.
+// Sprite rows and runs are short and many, so rather than a call to memcpy and its loops with tails, every length
+// up to 32 pixels is covered by fixed-size copies of which the last may overlap the one before.
 inline void CopyRow(uint16_t* __restrict d, const uint16_t* __restrict s, int n) {
-  memcpy(d, s, (size_t)n * sizeof(uint16_t));
+  if (n > 32) {
+    memcpy(d, s, (size_t)n * sizeof(uint16_t));
+  } else if (n >= 8) {
+    uint64_t a[2], b[2];
+    for (int i = 0; i + 8 < n; i += 8) {
+      memcpy(a, s + i, 16);
+      memcpy(d + i, a, 16);
+    }
+    memcpy(b, s + n - 8, 16);
+    memcpy(d + n - 8, b, 16);
+  } else if (n >= 4) {
+    uint64_t a, b;
+    memcpy(&a, s, 8);
+    memcpy(&b, s + n - 4, 8);
+    memcpy(d, &a, 8);
+    memcpy(d + n - 4, &b, 8);
+  } else if (n >= 2) {
+    uint32_t a, b;
+    memcpy(&a, s, 4);
+    memcpy(&b, s + n - 2, 4);
+    memcpy(d, &a, 4);
+    memcpy(d + n - 2, &b, 4);
+  } else if (n == 1) {
+    d[0] = s[0];
+  }
 }
 
 inline void KeyedRow(uint16_t* __restrict d, const uint16_t* __restrict s, int n, uint16_t key) {

@@ -48,7 +48,7 @@ void Surface::BlitRect(const Surface& src, int sx, int sy, int sw, int sh, int d
   }
   uint16_t* d = Row(a.dy) + a.dx;
   const uint16_t* s = src.Row(a.sy) + a.sx;
-  for (int r = 0; r < a.h; ++r, d += m_width, s += src.m_width) memcpy(d, s, (size_t)a.w * sizeof(uint16_t));
+  for (int r = 0; r < a.h; ++r, d += m_width, s += src.m_width) CopyRow(d, s, a.w);
 }
 
 void Surface::Blit(const Surface& src, int x, int y) { BlitRect(src, 0, 0, src.m_width, src.m_height, x, y); }

@@ -2,7 +2,6 @@
 // and the blits that draw only the runs, so a sparse sprite costs its visible pixels and nothing for its holes.
 #include "engine/graphics/Surface.h"
 
-#include <cstring>
 #include <new>
 
 #include "engine/graphics/BlitRows.h"
@@ -43,44 +42,6 @@ void ForEachRun(Surface& dst, const Surface& src, int sx, int sy, int sw, int sh
     if (x1 <= x0) continue;
     const uint16_t* pixels = shapeOnly ? nullptr : run + kRunHeader + (x0 - run[1]);
     runOp(dst.Row(a.dy + row - a.sy) + a.dx + (x0 - a.sx), pixels, x1 - x0);
-  }
-}
-
-// A run copied whole. Runs are short and many, so rather than loops with tails, every length is covered by
-// fixed-size copies of which the last may overlap the one before; long runs go to memcpy.
-inline void CopyRun(uint16_t* d, const uint16_t* s, int n) {
-  if (n >= 16) {
-    if (n > 32) {
-      memcpy(d, s, (size_t)n * sizeof(uint16_t));
-      return;
-    }
-    uint64_t a[2], b[2];
-    for (int i = 0; i + 8 < n; i += 8) {
-      memcpy(a, s + i, 16);
-      memcpy(d + i, a, 16);
-    }
-    memcpy(b, s + n - 8, 16);
-    memcpy(d + n - 8, b, 16);
-  } else if (n >= 8) {
-    uint64_t a[2], b[2];
-    memcpy(a, s, 16);
-    memcpy(b, s + n - 8, 16);
-    memcpy(d, a, 16);
-    memcpy(d + n - 8, b, 16);
-  } else if (n >= 4) {
-    uint64_t a, b;
-    memcpy(&a, s, 8);
-    memcpy(&b, s + n - 4, 8);
-    memcpy(d, &a, 8);
-    memcpy(d + n - 4, &b, 8);
-  } else if (n >= 2) {
-    uint32_t a, b;
-    memcpy(&a, s, 4);
-    memcpy(&b, s + n - 2, 4);
-    memcpy(d, &a, 4);
-    memcpy(d + n - 2, &b, 4);
-  } else {
-    d[0] = s[0];
   }
 }
 
@@ -178,7 +139,7 @@ const uint16_t* Surface::FindRunRow(int row) const {
 void Surface::BlitRunsAlphaRect(const Surface& src, int sx, int sy, int sw, int sh, int dx, int dy, uint8_t alpha) {
   if (alpha == 0 || src.m_shapeOnly) return;  // a shape without pixels has nothing to copy
   if (alpha == 255) {
-    ForEachRun(*this, src, sx, sy, sw, sh, dx, dy, CopyRun);
+    ForEachRun(*this, src, sx, sy, sw, sh, dx, dy, CopyRow);
     return;
   }
   const int a = AlphaWeight(alpha);

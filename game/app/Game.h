@@ -459,7 +459,7 @@ public:
   void DrawDustParticles(Surface& screen, int vx, int vy);
   void StopSoundByName(const char* name);
   void DrawTrajectoryPreview(Tank* tank, int vx, int vy);
-  void TankSmoke(Tank* tank, float gameDt);
+  void TankSmoke(Tank* tank, float gameDt);     // untrimmed: the tank loop trims the smoke once after it
   void ChangeWind(bool gust, float dt);
   void UpdateWind(float dt);
   Tank* CurrentTank() const;

@@ -91,6 +91,7 @@ void Game::BattleFrame(float realDt) {
     if (draw && !m_networkGame && tank->m_name == m_previewName)
       DrawTrajectoryPreview(tank, vx, vy);
   }
+  m_smoke.TrimTo(0);  // once for all the weak tanks' puffs
   // 8. sounds
   if (m_soundOn) {
     if (anyJet)
@@ -177,7 +178,7 @@ void Game::DrawDustParticles(Surface& screen, int vx, int vy) {
 void Game::StopSoundByName(const char* name) { StopWorldSound(name); }
 
 void Game::TankSmoke(Tank* tank, float gameDt) {
-  m_smoke.Puff(tank->m_pos.x, tank->m_pos.y - 3.0f, 10.0f, 10.0f, 1.0f, gameDt);
+  m_smoke.PuffUntrimmed(tank->m_pos.x, tank->m_pos.y - 3.0f, 10.0f, 10.0f, 1.0f, gameDt);
 }
 
 // The dotted path of the shot the tank would fire now: a dark thick line, then a white one a pixel higher.

@@ -21,8 +21,10 @@ static WeaponDef* NamedOrOwn(const Game& game, const String& name, WeaponDef* ow
 // takes the last shot present at the start, never one created since.
 // ================
 void Game::UpdateShots(float dt) {
+  // Most tanks have no volley waiting; a long battle holds many (sentries among them) and runs this 20 times a frame.
   for (int t = 0; t < m_tanks.Count(); ++t)
-    UpdateVolleys(dt, m_tanks[t], m_shots);
+    if (m_tanks[t]->m_volleys.Count() > 0)
+      UpdateVolleys(dt, m_tanks[t], m_shots);
 
   const float kickScale = (float)m_kickback * m_speedScale / 3.0f;
   const int W = m_landscape.LandWidth();

@@ -51,6 +51,11 @@ void SmokeSystem::AddSource(float x, float y, float rate, float life) {
 }
 
 void SmokeSystem::Puff(float x, float y, float baseLife, float lifeSpread, float rate, float dt) {
+  PuffUntrimmed(x, y, baseLife, lifeSpread, rate, dt);
+  TrimTo(0);
+}
+
+void SmokeSystem::PuffUntrimmed(float x, float y, float baseLife, float lifeSpread, float rate, float dt) {
   m_accumulator += rate * dt;
   while (m_accumulator > 1.0f) {
     Particle p = {x, y, 0.0f, 0.0f, 0, 0.0f, 0.0f, 0.0f, nullptr};
@@ -69,7 +74,6 @@ void SmokeSystem::Puff(float x, float y, float baseLife, float lifeSpread, float
     }
     m_accumulator -= 1.0f;
   }
-  TrimTo(0);
 }
 
 void SmokeSystem::AddPuffs(float x, float y, float speed, float life, int count) {

@@ -26,6 +26,9 @@ public:
   void          SetLimits(int maxParticles, int maxSources);
   void          AddSource(float x, float y, float rate, float life);
   void          Puff(float x, float y, float baseLife, float lifeSpread, float rate, float dt);
+  // Puff without the trim to the maximum count: a caller puffing many times in a row trims once afterwards, which
+  // leaves the same particles in the same order (the oldest go first either way) without shifting the list each time.
+  void          PuffUntrimmed(float x, float y, float baseLife, float lifeSpread, float rate, float dt);
   void          AddPuffs(float x, float y, float speed, float life, int count);
   void          Update(float dt);
   void          Draw(Surface& target, int viewX, int viewY) const;

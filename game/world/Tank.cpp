@@ -142,6 +142,10 @@ float Tank::GroundOffset(const Landscape& land) const {
 void Tank::SettleOnGround(const Landscape& land) {
   float height, slope;
   SupportLine(land, &height, &slope);
+  SettleOn(height, slope);
+}
+
+void Tank::SettleOn(float height, float slope) {
   Vector2 n(slope, -1.0f);
   n.Normalize();
   m_tilt = VectorAngle(n.x, n.y);
@@ -153,11 +157,9 @@ void Tank::SettleOnGround(const Landscape& land) {
 // Tracks hold no slope steeper than about 50 degrees: a tank resting on one slides down it at driving speed. Every
 // step must end lower than it began, so a slide always stops (at the foot of the slope or at the land's edge).
 // ================
-void Tank::SlideDownSteepGround(const Landscape& land, float dt) {
+void Tank::SlideDownSteepGround(const Landscape& land, float dt, float height, float slope) {
   static const float kMaxSlope = 1.2f;
   static const float kSlideSpeed = 6.0f;     // land pixels per game second
-  float height, slope;
-  SupportLine(land, &height, &slope);
   if (slope <= kMaxSlope && slope >= -kMaxSlope)
     return;
   const float half = m_bodySize.x / 2.0f;
@@ -222,7 +224,18 @@ void Tank::Update(const Landscape& land, bool buryTanks, float dt, float ax, flo
     } else {
       m_driveTime = 0.0f;
     }
-    const float g0 = GroundOffset(land);
+    // The support line depends on x alone (the land stays as it is during the update), so it is found again only
+    // when x moved: a tank at rest, as most are, looks at the land under it once a frame rather than three times.
+    float height, slope;
+    SupportLine(land, &height, &slope);
+    float supportX = m_pos.x;
+    auto support = [&]() {
+      if (m_pos.x != supportX) {
+        SupportLine(land, &height, &slope);
+        supportX = m_pos.x;
+      }
+    };
+    const float g0 = height - m_pos.y;
     m_resting = 0;
     if (g0 <= 0.0f && ay == 0.0f) {
       m_resting = 1;
@@ -233,16 +246,17 @@ void Tank::Update(const Landscape& land, bool buryTanks, float dt, float ax, flo
       m_pos.x += m_vel.x * dt;
       m_pos.y += m_vel.y * dt;
     }
-    const float g1 = GroundOffset(land);
+    support();
+    const float g1 = height - m_pos.y;
     const bool driving = m_driveTime > 0.0f;
     if ((g0 > 0.0f && g1 < 0.0f) || driving || (!buryTanks && g1 < 0.0f)) {
-      SettleOnGround(land);
+      SettleOn(height, slope);
       m_vel = Vector2(0.0f, 0.0f);
       if (!driving)
         m_resting = 1;
     }
     if (m_resting && g1 > -1.0f)
-      SlideDownSteepGround(land, dt);
+      SlideDownSteepGround(land, dt, height, slope);
     if (m_jetFuel > 0.0f && g1 > 0.0f) {
       float t = m_tilt;
       if (t < 0.0f)

@@ -122,7 +122,8 @@ public:
 private:
   void ColumnRange(int* a, int* b) const;
   void SupportLine(const Landscape& land, float* height, float* slope) const;
-  void SlideDownSteepGround(const Landscape& land, float dt);
+  void SettleOn(float height, float slope);        // SettleOnGround with the support line found
+  void SlideDownSteepGround(const Landscape& land, float dt, float height, float slope);
 
   Tank(const Tank&) = delete;
   Tank& operator=(const Tank&) = delete;
