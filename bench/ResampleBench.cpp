@@ -1,9 +1,13 @@
-// Resampling whole pictures (the fit-to-screen work of backgrounds and textures) against pixman's bilinear
-// scaling of the same 565 picture. Outputs are checked against plain loops first.
+// Resampling whole pictures (the fit-to-screen work of backgrounds and textures) against pixman's fastest route to a
+// 565 result: the picture kept as a8r8g8b8, scaled bilinear into an a8r8g8b8 picture (its SSE2 fast path), then
+// converted to r5g6b5 (the timed work is the scaling and the conversion). Its r5g6b5 bilinear is a slow general
+// path and is not a peer. The exact half (2 x 2 averages on our side) is a workload of its own. Outputs are checked
+// against plain loops first.
 #include <pixman.h>
 
 #include <cmath>
 #include <string>
+#include <vector>
 
 #include "BenchSupport.h"
 #include "engine/graphics/Surface.h"
@@ -69,7 +73,15 @@ void ResampleBenchmark(benchmark::State& state, Case c, bool pixman) {
   dst.Create(c.dw, c.dh);
   expected.Create(c.dw, c.dh);
   Reference(src, expected);
-  pixman_image_t* srcPix = pixman_image_create_bits(PIXMAN_r5g6b5, c.sw, c.sh, (uint32_t*)src.m_pixels, c.sw * 2);
+  // pixman's side: the source as 8888 (made once, untimed), an 8888 scaled picture, the 565 result in dst.
+  std::vector<uint32_t> src8888((size_t)c.sw * c.sh), dst8888((size_t)c.dw * c.dh);
+  for (int i = 0; i < c.sw * c.sh; ++i) {
+    const uint16_t p = src.m_pixels[i];
+    const uint32_t r = ((p >> 11) * 255) / 31, g = (((p >> 5) & 63) * 255) / 63, b = ((p & 31) * 255) / 31;
+    src8888[i] = 0xFF000000u | r << 16 | g << 8 | b;
+  }
+  pixman_image_t* srcPix = pixman_image_create_bits(PIXMAN_a8r8g8b8, c.sw, c.sh, src8888.data(), c.sw * 4);
+  pixman_image_t* midPix = pixman_image_create_bits(PIXMAN_a8r8g8b8, c.dw, c.dh, dst8888.data(), c.dw * 4);
   pixman_image_t* dstPix = pixman_image_create_bits(PIXMAN_r5g6b5, c.dw, c.dh, (uint32_t*)dst.m_pixels, c.dw * 2);
   pixman_transform_t t;
   pixman_transform_init_scale(&t, pixman_double_to_fixed((double)c.sw / c.dw),
@@ -78,10 +90,12 @@ void ResampleBenchmark(benchmark::State& state, Case c, bool pixman) {
   pixman_image_set_filter(srcPix, PIXMAN_FILTER_BILINEAR, nullptr, 0);
   pixman_image_set_repeat(srcPix, PIXMAN_REPEAT_PAD);
   auto run = [&]() {
-    if (pixman)
-      pixman_image_composite32(PIXMAN_OP_SRC, srcPix, nullptr, dstPix, 0, 0, 0, 0, 0, 0, c.dw, c.dh);
-    else
+    if (pixman) {
+      pixman_image_composite32(PIXMAN_OP_SRC, srcPix, nullptr, midPix, 0, 0, 0, 0, 0, 0, c.dw, c.dh);
+      pixman_image_composite32(PIXMAN_OP_SRC, midPix, nullptr, dstPix, 0, 0, 0, 0, 0, 0, c.dw, c.dh);
+    } else {
       src.ResampleInto(dst, c.dw, c.dh, 0, 0);
+    }
   };
   run();
   // Ours must equal the plain loop; pixman samples at pixel centres, so it only has to stay within 2 channel steps.
@@ -102,6 +116,7 @@ void ResampleBenchmark(benchmark::State& state, Case c, bool pixman) {
     state.SetItemsProcessed(state.iterations() * (int64_t)c.dw * c.dh);
   }
   pixman_image_unref(srcPix);
+  pixman_image_unref(midPix);
   pixman_image_unref(dstPix);
 }
 

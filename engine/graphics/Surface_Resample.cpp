@@ -1,7 +1,11 @@
 // Resampling a surface to a new size: exact halves average 2 x 2 blocks (optionally treating the key as a hole),
 // other sizes are bilinear in 12-bit fixed point (or floats), or nearest neighbour through the scaled blit.
 #include <cmath>
+#include <cstring>
 #include <vector>
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 #include "engine/graphics/Surface.h"
 
@@ -94,6 +98,129 @@ void BilinearFixed(const Surface& src, Surface& dst, float rx, float ry) {
   }
 }
 
+#if defined(__SSE2__)
+// The same bilinear, eight target pixels at a time, exact to the pixel. It is split the way the arithmetic allows:
+// the horizontal sums t = c0 * (4096 - fx) + c1 * fx of a source row are the same for every target row that reads
+// that row, so they are made once per source row (kept as t >> 12 and t & 4095, which fit 16-bit lanes), and
+// (t * gy) >> 12 is then t_hi * gy + ((t_lo * gy) >> 12), with no product wider than the lanes hold.
+struct HorizontalSums {
+  int row = -1;
+  std::vector<uint16_t> high[3], low[3];  // per channel (red, green, blue), per target column
+};
+
+const int kShifts[3] = {11, 5, 0};
+const int kMasks[3] = {31, 63, 31};
+
+inline uint32_t LoadPair(const uint16_t* p) {
+  uint32_t v;
+  memcpy(&v, p, 4);
+  return v;
+}
+
+void SumRow(const uint16_t* row, const std::vector<int32_t>& pairAt, const std::vector<uint16_t>& weights,
+            HorizontalSums& out) {
+  const int n = (int)pairAt.size();  // a multiple of 8
+  const int32_t* at = pairAt.data();
+  for (int x = 0; x < n; x += 8) {
+    // Each 32-bit lane holds a column's two samples, c0 low and c1 high, as the weights hold (4096 - fx, fx).
+    const __m128i v0 = _mm_set_epi32((int)LoadPair(row + at[x + 3]), (int)LoadPair(row + at[x + 2]),
+                                     (int)LoadPair(row + at[x + 1]), (int)LoadPair(row + at[x]));
+    const __m128i v1 = _mm_set_epi32((int)LoadPair(row + at[x + 7]), (int)LoadPair(row + at[x + 6]),
+                                     (int)LoadPair(row + at[x + 5]), (int)LoadPair(row + at[x + 4]));
+    const __m128i w0 = _mm_loadu_si128((const __m128i*)(weights.data() + 2 * x));
+    const __m128i w1 = _mm_loadu_si128((const __m128i*)(weights.data() + 2 * x + 8));
+    for (int ch = 0; ch < 3; ++ch) {
+      const __m128i mask = _mm_set1_epi16((short)kMasks[ch]);
+      const __m128i t0 = _mm_madd_epi16(_mm_and_si128(_mm_srli_epi16(v0, kShifts[ch]), mask), w0);
+      const __m128i t1 = _mm_madd_epi16(_mm_and_si128(_mm_srli_epi16(v1, kShifts[ch]), mask), w1);
+      const __m128i low = _mm_set1_epi32(4095);
+      // Both halves stay below 2^15, so the signed pack keeps them.
+      _mm_storeu_si128((__m128i*)(out.high[ch].data() + x),
+                       _mm_packs_epi32(_mm_srli_epi32(t0, 12), _mm_srli_epi32(t1, 12)));
+      _mm_storeu_si128((__m128i*)(out.low[ch].data() + x),
+                       _mm_packs_epi32(_mm_and_si128(t0, low), _mm_and_si128(t1, low)));
+    }
+  }
+}
+
+void BilinearFixedRows(const Surface& src, Surface& dst, float rx, float ry) {
+  const int W = src.m_width, H = src.m_height, w = dst.m_width, h = dst.m_height;
+  const uint32_t dU = (uint32_t)(rx * 4096.0f), dV = (uint32_t)(ry * 4096.0f);
+  const int padded = (w + 7) & ~7;
+  std::vector<int32_t> pairAt(padded, 0);
+  std::vector<uint16_t> weights(2 * padded, 0);
+  uint32_t U = 0;
+  for (int x = 0; x < w; ++x, U += dU) {
+    uint32_t sx = U >> 12;
+    if (sx >= (uint32_t)W) sx = W - 1;
+    uint32_t fx = U & 0xFFF;
+    // The last column has no right neighbour: c * (4096 - fx) + c * fx is c * 4096, taken from the pair before.
+    if (sx + 1 >= (uint32_t)W) {
+      sx = W - 2;
+      fx = 4096;
+    }
+    pairAt[x] = (int32_t)sx;
+    weights[2 * x] = (uint16_t)(4096 - fx);
+    weights[2 * x + 1] = (uint16_t)fx;
+  }
+  HorizontalSums sums[2];
+  for (HorizontalSums& hs : sums)
+    for (int ch = 0; ch < 3; ++ch) {
+      hs.high[ch].assign(padded, 0);
+      hs.low[ch].assign(padded, 0);
+    }
+  auto sumsOf = [&](int row, int keep) -> const HorizontalSums& {
+    for (HorizontalSums& hs : sums)
+      if (hs.row == row) return hs;
+    HorizontalSums& slot = sums[0].row == keep ? sums[1] : sums[0];
+    SumRow(src.Row(row), pairAt, weights, slot);
+    slot.row = row;
+    return slot;
+  };
+  std::vector<uint16_t> tail(8);
+  uint32_t V = 0;
+  for (int y = 0; y < h; ++y, V += dV) {
+    uint32_t sy = V >> 12;
+    if (sy >= (uint32_t)H) sy = H - 1;
+    const uint32_t fy = V & 0xFFF, gy = 4096 - fy;
+    const int syBottom = sy + 1 < (uint32_t)H ? (int)sy + 1 : (int)sy;
+    const HorizontalSums& top = sumsOf((int)sy, syBottom);
+    const HorizontalSums& bot = sumsOf(syBottom, (int)sy);
+    const __m128i gyv = _mm_set1_epi16((short)gy), fyv = _mm_set1_epi16((short)fy);
+    const __m128i weightsV = _mm_unpacklo_epi16(gyv, fyv);
+    uint16_t* d = dst.Row(y);
+    for (int x = 0; x < w; x += 8) {
+      __m128i out = _mm_setzero_si128();
+      for (int ch = 0; ch < 3; ++ch) {
+        const __m128i th = _mm_loadu_si128((const __m128i*)(top.high[ch].data() + x));
+        const __m128i tl = _mm_loadu_si128((const __m128i*)(top.low[ch].data() + x));
+        const __m128i bh = _mm_loadu_si128((const __m128i*)(bot.high[ch].data() + x));
+        const __m128i bl = _mm_loadu_si128((const __m128i*)(bot.low[ch].data() + x));
+        // (t_lo * gy) >> 12 from the 32-bit product's halves; below 2^12 each, their sum fits too.
+        const __m128i qt = _mm_or_si128(_mm_slli_epi16(_mm_mulhi_epu16(tl, gyv), 4),
+                                        _mm_srli_epi16(_mm_mullo_epi16(tl, gyv), 12));
+        const __m128i qb = _mm_or_si128(_mm_slli_epi16(_mm_mulhi_epu16(bl, fyv), 4),
+                                        _mm_srli_epi16(_mm_mullo_epi16(bl, fyv), 12));
+        const __m128i q = _mm_add_epi16(qt, qb);
+        const __m128i zero = _mm_setzero_si128();
+        const __m128i sLo = _mm_add_epi32(_mm_madd_epi16(_mm_unpacklo_epi16(th, bh), weightsV),
+                                          _mm_unpacklo_epi16(q, zero));
+        const __m128i sHi = _mm_add_epi32(_mm_madd_epi16(_mm_unpackhi_epi16(th, bh), weightsV),
+                                          _mm_unpackhi_epi16(q, zero));
+        const __m128i value = _mm_packs_epi32(_mm_srli_epi32(sLo, 12), _mm_srli_epi32(sHi, 12));
+        out = _mm_or_si128(out, _mm_slli_epi16(value, kShifts[ch]));
+      }
+      if (x + 8 <= w) {
+        _mm_storeu_si128((__m128i*)(d + x), out);
+      } else {
+        _mm_storeu_si128((__m128i*)tail.data(), out);
+        memcpy(d + x, tail.data(), (size_t)(w - x) * sizeof(uint16_t));
+      }
+    }
+  }
+}
+#endif
+
 void BilinearFloat(const Surface& src, Surface& dst, float rx, float ry) {
   const int W = src.m_width, H = src.m_height, w = dst.m_width, h = dst.m_height;
   float v = 0.0f;
@@ -147,10 +274,17 @@ int Surface::ResampleInto(Surface& target, int width, int height, uint32_t flags
     Halve(*this, target, (flags & ResampleKeyHalve) != 0, key);
     return 1;
   }
-  if (flags & ResampleFloat)
+  if (flags & ResampleFloat) {
     BilinearFloat(*this, target, rx, ry);
-  else
-    BilinearFixed(*this, target, rx, ry);
+    return 1;
+  }
+#if defined(__SSE2__)
+  if (W >= 2) {
+    BilinearFixedRows(*this, target, rx, ry);
+    return 1;
+  }
+#endif
+  BilinearFixed(*this, target, rx, ry);
   return 1;
 }
 
