@@ -74,6 +74,49 @@ TEST(ResampleTest, BilinearInBothDirections) {
   EXPECT_EQ(0x0000, s.Row(0)[0]);
 }
 
+// The fixed-point rule pixel by pixel: 12-bit column and row steps, the right column and bottom row held.
+uint16_t PlainBilinear(const Surface& src, int w, int h, int x, int y) {
+  const int W = src.Width(), H = src.Height();
+  const uint32_t dU = (uint32_t)((float)W / (float)w * 4096.0f), dV = (uint32_t)((float)H / (float)h * 4096.0f);
+  const uint32_t U = x * dU, V = y * dV;
+  uint32_t sx = U >> 12, sy = V >> 12;
+  if (sx >= (uint32_t)W) sx = W - 1;
+  if (sy >= (uint32_t)H) sy = H - 1;
+  const uint32_t sx1 = sx + 1 < (uint32_t)W ? sx + 1 : sx, sy1 = sy + 1 < (uint32_t)H ? sy + 1 : sy;
+  const uint32_t fx = U & 0xFFF, fy = V & 0xFFF;
+  uint32_t out = 0;
+  const int shifts[3] = {11, 5, 0}, masks[3] = {31, 63, 31};
+  for (int k = 0; k < 3; ++k) {
+    auto c = [&](uint32_t row, uint32_t col) { return (uint32_t)((src.Row((int)row)[col] >> shifts[k]) & masks[k]); };
+    const uint32_t t = c(sy, sx) * (4096 - fx) + c(sy, sx1) * fx, b = c(sy1, sx) * (4096 - fx) + c(sy1, sx1) * fx;
+    out |= ((((t * (4096 - fy)) >> 12) + ((b * fy) >> 12)) >> 12) << shifts[k];
+  }
+  return (uint16_t)out;
+}
+
+TEST(ResampleTest, BilinearMatchesThePlainRuleAtEverySize) {
+  struct Case {
+    int sw, sh, dw, dh;
+  };
+  // Widths around the eight-pixel steps, single columns and rows, up, down and unequal ratios.
+  const Case cases[] = {{7, 5, 13, 9},  {16, 16, 9, 23}, {3, 1, 10, 2}, {2, 2, 5, 3},   {1, 5, 3, 7},
+                        {5, 1, 17, 1},  {31, 9, 8, 4},   {40, 30, 17, 11}, {9, 9, 8, 8}, {640, 3, 333, 2}};
+  uint32_t seed = 99;
+  for (const Case& c : cases) {
+    Surface src, dst;
+    ASSERT_EQ(1, src.Create(c.sw, c.sh));
+    for (int i = 0; i < c.sw * c.sh; ++i) {
+      seed = seed * 1103515245u + 12345u;
+      src.m_pixels[i] = (uint16_t)(seed >> 16);
+    }
+    ASSERT_EQ(1, src.ResampleInto(dst, c.dw, c.dh, 0, 0));
+    for (int y = 0; y < c.dh; ++y)
+      for (int x = 0; x < c.dw; ++x)
+        ASSERT_EQ(PlainBilinear(src, c.dw, c.dh, x, y), dst.Row(y)[x])
+            << c.sw << "x" << c.sh << " to " << c.dw << "x" << c.dh << " at " << x << "," << y;
+  }
+}
+
 TEST(ResampleTest, KeyAwareHalving) {
   const uint16_t K = kColourKey, A = 0x0841, B = 0x1082, C = 0x18C3;
   struct Case {
