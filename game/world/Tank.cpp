@@ -100,6 +100,32 @@ void Tank::SupportLine(const Landscape& land, float* height, float* slope) const
   static const int kMaxColumns = 512;
   if (b - a + 1 > kMaxColumns)
     b = a + kMaxColumns - 1;
+  // A tank at rest asks about the same columns frame after frame, and a long battle holds many tanks: the last
+  // answer stands while x and every height under the wheels are as they were.
+  const int count = b - a + 1;
+  const int16_t* heights = land.m_heights.Data();
+  const bool cacheable = heights && count <= SupportCache::kColumns && a >= 0 && b < land.m_heights.Count();
+  SupportCache& c = m_supportCache;
+  if (cacheable && c.land == &land && c.x == m_pos.x && c.first == a && c.count == count &&
+      memcmp(c.heights, heights + a, sizeof(int16_t) * (size_t)count) == 0) {
+    *height = c.height;
+    *slope = c.slope;
+    return;
+  }
+  FindSupportLine(land, a, b, height, slope);
+  if (cacheable) {
+    c.land = &land;
+    c.x = m_pos.x;
+    c.first = a;
+    c.count = count;
+    memcpy(c.heights, heights + a, sizeof(int16_t) * (size_t)count);
+    c.height = *height;
+    c.slope = *slope;
+  }
+}
+
+void Tank::FindSupportLine(const Landscape& land, int a, int b, float* height, float* slope) const {
+  static const int kMaxColumns = 512;
   int hx[kMaxColumns], hy[kMaxColumns];
   int n = 0;
   for (int x = a; x <= b; ++x) {

@@ -122,6 +122,18 @@ public:
 private:
   void ColumnRange(int* a, int* b) const;
   void SupportLine(const Landscape& land, float* height, float* slope) const;
+  void FindSupportLine(const Landscape& land, int a, int b, float* height, float* slope) const;  // columns a..b
+
+  // The last support line found and what it was found from (the land, x, the heights of its columns).
+  struct SupportCache {
+    static const int kColumns = 64;
+    const Landscape* land = nullptr;
+    float x = 0.0f;
+    int first = 0, count = 0;
+    int16_t heights[kColumns];
+    float height = 0.0f, slope = 0.0f;
+  };
+  mutable SupportCache m_supportCache;
   void SettleOn(float height, float slope);        // SettleOnGround with the support line found
   void SlideDownSteepGround(const Landscape& land, float dt, float height, float slope);
 
