@@ -4,7 +4,7 @@
 #include <cstring>
 #include <vector>
 #if defined(__SSE2__)
-#include <emmintrin.h>
+#include <immintrin.h>
 #endif
 
 #include "engine/graphics/Surface.h"
@@ -117,7 +117,7 @@ inline uint32_t LoadPair(const uint16_t* p) {
   return v;
 }
 
-void SumRow(const uint16_t* row, const std::vector<int32_t>& pairAt, const std::vector<uint16_t>& weights,
+void SumRowSse2(const uint16_t* row, const std::vector<int32_t>& pairAt, const std::vector<uint16_t>& weights,
             HorizontalSums& out) {
   const int n = (int)pairAt.size();  // a multiple of 8
   const int32_t* at = pairAt.data();
@@ -143,10 +143,107 @@ void SumRow(const uint16_t* row, const std::vector<int32_t>& pairAt, const std::
   }
 }
 
+// One target row from the sums of its two source rows and the row weights, eight pixels a step.
+void BlendRowsSse2(const HorizontalSums& top, const HorizontalSums& bot, uint32_t gy, uint32_t fy, uint16_t* d,
+                   int w) {
+  const __m128i gyv = _mm_set1_epi16((short)gy), fyv = _mm_set1_epi16((short)fy);
+  const __m128i weightsV = _mm_unpacklo_epi16(gyv, fyv);
+  for (int x = 0; x < w; x += 8) {
+    __m128i out = _mm_setzero_si128();
+    for (int ch = 0; ch < 3; ++ch) {
+      const __m128i th = _mm_loadu_si128((const __m128i*)(top.high[ch].data() + x));
+      const __m128i tl = _mm_loadu_si128((const __m128i*)(top.low[ch].data() + x));
+      const __m128i bh = _mm_loadu_si128((const __m128i*)(bot.high[ch].data() + x));
+      const __m128i bl = _mm_loadu_si128((const __m128i*)(bot.low[ch].data() + x));
+      // (t_lo * gy) >> 12 from the 32-bit product's halves; below 2^12 each, their sum fits too.
+      const __m128i qt = _mm_or_si128(_mm_slli_epi16(_mm_mulhi_epu16(tl, gyv), 4),
+                                      _mm_srli_epi16(_mm_mullo_epi16(tl, gyv), 12));
+      const __m128i qb = _mm_or_si128(_mm_slli_epi16(_mm_mulhi_epu16(bl, fyv), 4),
+                                      _mm_srli_epi16(_mm_mullo_epi16(bl, fyv), 12));
+      const __m128i q = _mm_add_epi16(qt, qb);
+      const __m128i zero = _mm_setzero_si128();
+      const __m128i sLo = _mm_add_epi32(_mm_madd_epi16(_mm_unpacklo_epi16(th, bh), weightsV),
+                                        _mm_unpacklo_epi16(q, zero));
+      const __m128i sHi = _mm_add_epi32(_mm_madd_epi16(_mm_unpackhi_epi16(th, bh), weightsV),
+                                        _mm_unpackhi_epi16(q, zero));
+      const __m128i value = _mm_packs_epi32(_mm_srli_epi32(sLo, 12), _mm_srli_epi32(sHi, 12));
+      out = _mm_or_si128(out, _mm_slli_epi16(value, kShifts[ch]));
+    }
+    if (x + 8 <= w) {
+      _mm_storeu_si128((__m128i*)(d + x), out);
+    } else {
+      uint16_t tail[8];
+      _mm_storeu_si128((__m128i*)tail, out);
+      memcpy(d + x, tail, (size_t)(w - x) * sizeof(uint16_t));
+    }
+  }
+}
+
+// The same two steps sixteen columns at a time where the processor has AVX2 (chosen at run time; the arithmetic
+// and so every pixel are the same). Packs work within 128-bit halves, so the sums are put back in column order.
+__attribute__((target("avx2"))) void SumRowAvx2(const uint16_t* row, const std::vector<int32_t>& pairAt,
+                                                const std::vector<uint16_t>& weights, HorizontalSums& out) {
+  const int n = (int)pairAt.size();  // a multiple of 16
+  for (int x = 0; x < n; x += 16) {
+    const __m256i at0 = _mm256_loadu_si256((const __m256i*)(pairAt.data() + x));
+    const __m256i at1 = _mm256_loadu_si256((const __m256i*)(pairAt.data() + x + 8));
+    const __m256i v0 = _mm256_i32gather_epi32((const int*)row, at0, 2);
+    const __m256i v1 = _mm256_i32gather_epi32((const int*)row, at1, 2);
+    const __m256i w0 = _mm256_loadu_si256((const __m256i*)(weights.data() + 2 * x));
+    const __m256i w1 = _mm256_loadu_si256((const __m256i*)(weights.data() + 2 * x + 16));
+    const __m256i low = _mm256_set1_epi32(4095);
+    for (int ch = 0; ch < 3; ++ch) {
+      const __m256i mask = _mm256_set1_epi16((short)kMasks[ch]);
+      const __m256i t0 = _mm256_madd_epi16(_mm256_and_si256(_mm256_srli_epi16(v0, kShifts[ch]), mask), w0);
+      const __m256i t1 = _mm256_madd_epi16(_mm256_and_si256(_mm256_srli_epi16(v1, kShifts[ch]), mask), w1);
+      const __m256i hi = _mm256_packs_epi32(_mm256_srli_epi32(t0, 12), _mm256_srli_epi32(t1, 12));
+      const __m256i lo = _mm256_packs_epi32(_mm256_and_si256(t0, low), _mm256_and_si256(t1, low));
+      _mm256_storeu_si256((__m256i*)(out.high[ch].data() + x), _mm256_permute4x64_epi64(hi, 0xD8));
+      _mm256_storeu_si256((__m256i*)(out.low[ch].data() + x), _mm256_permute4x64_epi64(lo, 0xD8));
+    }
+  }
+}
+
+__attribute__((target("avx2"))) void BlendRowsAvx2(const HorizontalSums& top, const HorizontalSums& bot, uint32_t gy,
+                                                   uint32_t fy, uint16_t* d, int w) {
+  const __m256i gyv = _mm256_set1_epi16((short)gy), fyv = _mm256_set1_epi16((short)fy);
+  const __m256i weightsV = _mm256_unpacklo_epi16(gyv, fyv);
+  const __m256i zero = _mm256_setzero_si256();
+  for (int x = 0; x < w; x += 16) {
+    __m256i out = zero;
+    for (int ch = 0; ch < 3; ++ch) {
+      const __m256i th = _mm256_loadu_si256((const __m256i*)(top.high[ch].data() + x));
+      const __m256i tl = _mm256_loadu_si256((const __m256i*)(top.low[ch].data() + x));
+      const __m256i bh = _mm256_loadu_si256((const __m256i*)(bot.high[ch].data() + x));
+      const __m256i bl = _mm256_loadu_si256((const __m256i*)(bot.low[ch].data() + x));
+      const __m256i qt = _mm256_or_si256(_mm256_slli_epi16(_mm256_mulhi_epu16(tl, gyv), 4),
+                                         _mm256_srli_epi16(_mm256_mullo_epi16(tl, gyv), 12));
+      const __m256i qb = _mm256_or_si256(_mm256_slli_epi16(_mm256_mulhi_epu16(bl, fyv), 4),
+                                         _mm256_srli_epi16(_mm256_mullo_epi16(bl, fyv), 12));
+      const __m256i q = _mm256_add_epi16(qt, qb);
+      // Unpacking and packing within the same halves keeps the columns in order.
+      const __m256i sLo = _mm256_add_epi32(_mm256_madd_epi16(_mm256_unpacklo_epi16(th, bh), weightsV),
+                                           _mm256_unpacklo_epi16(q, zero));
+      const __m256i sHi = _mm256_add_epi32(_mm256_madd_epi16(_mm256_unpackhi_epi16(th, bh), weightsV),
+                                           _mm256_unpackhi_epi16(q, zero));
+      const __m256i value = _mm256_packs_epi32(_mm256_srli_epi32(sLo, 12), _mm256_srli_epi32(sHi, 12));
+      out = _mm256_or_si256(out, _mm256_slli_epi16(value, kShifts[ch]));
+    }
+    if (x + 16 <= w) {
+      _mm256_storeu_si256((__m256i*)(d + x), out);
+    } else {
+      uint16_t tail[16];
+      _mm256_storeu_si256((__m256i*)tail, out);
+      memcpy(d + x, tail, (size_t)(w - x) * sizeof(uint16_t));
+    }
+  }
+}
+
 void BilinearFixedRows(const Surface& src, Surface& dst, float rx, float ry) {
   const int W = src.m_width, H = src.m_height, w = dst.m_width, h = dst.m_height;
   const uint32_t dU = (uint32_t)(rx * 4096.0f), dV = (uint32_t)(ry * 4096.0f);
-  const int padded = (w + 7) & ~7;
+  static const bool avx2 = __builtin_cpu_supports("avx2");
+  const int padded = (w + 15) & ~15;  // whole steps of either width
   std::vector<int32_t> pairAt(padded, 0);
   std::vector<uint16_t> weights(2 * padded, 0);
   uint32_t U = 0;
@@ -173,11 +270,13 @@ void BilinearFixedRows(const Surface& src, Surface& dst, float rx, float ry) {
     for (HorizontalSums& hs : sums)
       if (hs.row == row) return hs;
     HorizontalSums& slot = sums[0].row == keep ? sums[1] : sums[0];
-    SumRow(src.Row(row), pairAt, weights, slot);
+    if (avx2)
+      SumRowAvx2(src.Row(row), pairAt, weights, slot);
+    else
+      SumRowSse2(src.Row(row), pairAt, weights, slot);
     slot.row = row;
     return slot;
   };
-  std::vector<uint16_t> tail(8);
   uint32_t V = 0;
   for (int y = 0; y < h; ++y, V += dV) {
     uint32_t sy = V >> 12;
@@ -186,37 +285,11 @@ void BilinearFixedRows(const Surface& src, Surface& dst, float rx, float ry) {
     const int syBottom = sy + 1 < (uint32_t)H ? (int)sy + 1 : (int)sy;
     const HorizontalSums& top = sumsOf((int)sy, syBottom);
     const HorizontalSums& bot = sumsOf(syBottom, (int)sy);
-    const __m128i gyv = _mm_set1_epi16((short)gy), fyv = _mm_set1_epi16((short)fy);
-    const __m128i weightsV = _mm_unpacklo_epi16(gyv, fyv);
     uint16_t* d = dst.Row(y);
-    for (int x = 0; x < w; x += 8) {
-      __m128i out = _mm_setzero_si128();
-      for (int ch = 0; ch < 3; ++ch) {
-        const __m128i th = _mm_loadu_si128((const __m128i*)(top.high[ch].data() + x));
-        const __m128i tl = _mm_loadu_si128((const __m128i*)(top.low[ch].data() + x));
-        const __m128i bh = _mm_loadu_si128((const __m128i*)(bot.high[ch].data() + x));
-        const __m128i bl = _mm_loadu_si128((const __m128i*)(bot.low[ch].data() + x));
-        // (t_lo * gy) >> 12 from the 32-bit product's halves; below 2^12 each, their sum fits too.
-        const __m128i qt = _mm_or_si128(_mm_slli_epi16(_mm_mulhi_epu16(tl, gyv), 4),
-                                        _mm_srli_epi16(_mm_mullo_epi16(tl, gyv), 12));
-        const __m128i qb = _mm_or_si128(_mm_slli_epi16(_mm_mulhi_epu16(bl, fyv), 4),
-                                        _mm_srli_epi16(_mm_mullo_epi16(bl, fyv), 12));
-        const __m128i q = _mm_add_epi16(qt, qb);
-        const __m128i zero = _mm_setzero_si128();
-        const __m128i sLo = _mm_add_epi32(_mm_madd_epi16(_mm_unpacklo_epi16(th, bh), weightsV),
-                                          _mm_unpacklo_epi16(q, zero));
-        const __m128i sHi = _mm_add_epi32(_mm_madd_epi16(_mm_unpackhi_epi16(th, bh), weightsV),
-                                          _mm_unpackhi_epi16(q, zero));
-        const __m128i value = _mm_packs_epi32(_mm_srli_epi32(sLo, 12), _mm_srli_epi32(sHi, 12));
-        out = _mm_or_si128(out, _mm_slli_epi16(value, kShifts[ch]));
-      }
-      if (x + 8 <= w) {
-        _mm_storeu_si128((__m128i*)(d + x), out);
-      } else {
-        _mm_storeu_si128((__m128i*)tail.data(), out);
-        memcpy(d + x, tail.data(), (size_t)(w - x) * sizeof(uint16_t));
-      }
-    }
+    if (avx2)
+      BlendRowsAvx2(top, bot, gy, fy, d, w);
+    else
+      BlendRowsSse2(top, bot, gy, fy, d, w);
   }
 }
 #endif
