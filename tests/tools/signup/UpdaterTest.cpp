@@ -212,7 +212,7 @@ protected:
     }
 
     void Type(const std::string& window, const std::string& name, const std::string& email) {
-        Shell("xdotool windowfocus --sync " + window);
+        Shell("timeout 10 xdotool windowfocus --sync " + window);
         Shell("xdotool type --delay 30 '" + name + "'");
         Shell("xdotool key Tab");
         Shell("xdotool type --delay 30 '" + email + "'");
@@ -340,7 +340,7 @@ TEST_F(UpdaterTest, ADamagedRegistryIsLeftAloneAndEscapeStillSends) {
     ASSERT_FALSE(window.empty());
     usleep(300000);
     EXPECT_NE(Errors().find("the registry key cannot be opened"), std::string::npos) << Errors();
-    Shell("xdotool windowfocus --sync " + window + " key Escape");
+    Shell("timeout 10 xdotool windowfocus --sync " + window + " key Escape");
     EXPECT_EQ(Notices(5000), std::vector<std::string>{"/ci/notice.php?install=true"});
     const Ended e = Wait();
     ASSERT_TRUE(e.exited);
