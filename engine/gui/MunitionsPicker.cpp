@@ -4,11 +4,9 @@
 #include "engine/core/Random.h"
 #include "engine/graphics/BitmapFont.h"
 #include "engine/graphics/Surface.h"
-#include "game/world/Tank.h"
-#include "game/world/WeaponDef.h"
 
 MunitionsPicker::MunitionsPicker()
-    : m_tanks(nullptr), m_current(0), m_rectX(0), m_rectY(0), m_rectWidth(0), m_rectHeight(0), m_done(0)
+    : m_tanks(nullptr), m_source(nullptr), m_current(0), m_rectX(0), m_rectY(0), m_rectWidth(0), m_rectHeight(0), m_done(0)
 {
 }
 
@@ -40,7 +38,8 @@ void MunitionsPicker::AddToPool(WeaponDef* weapon, Surface* icon)
 {
     if (!weapon || !m_added.Append(weapon))
         return;
-    m_poolList.AddItem(weapon->m_name, icon, (uint32_t)(m_added.Count() - 1));
+    const char* name = m_source ? m_source->WeaponName(weapon) : nullptr;
+    m_poolList.AddItem(String(name ? name : ""), icon, (uint32_t)(m_added.Count() - 1));
 }
 
 void MunitionsPicker::Reset()
@@ -54,28 +53,26 @@ void MunitionsPicker::Reset()
 
 int MunitionsPicker::TankCount() const
 {
-    return m_tanks ? m_tanks->Count() : 0;
+    return m_tanks ? m_tanks->TankCount() : 0;
 }
 
 // The tank whose turn it is; a turn left past the end of a shrunken tank array passes to tank 0.
-Tank* MunitionsPicker::Current()
+int MunitionsPicker::Current()
 {
     const int count = TankCount();
     if (count == 0)
-        return nullptr;
+        return -1;
     if (m_current < 0 || m_current >= count)
         m_current = 0;
-    return (*m_tanks)[m_current];
+    return m_current;
 }
 
 void MunitionsPicker::TakeRow(int row)
 {
     const int index = (int)m_poolList.ValueAt(row);
-    Tank* tank = Current();
-    if (tank && index >= 0 && index < m_added.Count()) {
-        tank->m_inventory.Append(m_added[index]);
-        tank->m_selected = 0;
-    }
+    const int tank = Current();
+    if (tank >= 0 && index >= 0 && index < m_added.Count())
+        m_tanks->Give(tank, m_added[index]);
     m_poolList.RemoveAt(row);
 }
 
@@ -89,8 +86,8 @@ void MunitionsPicker::NextTank()
     const int count = TankCount();
     for (;;) {
         m_current = m_current + 1 < count ? m_current + 1 : 0;
-        const Tank* tank = Current();
-        if (!tank || tank->m_level <= 0 || m_poolList.Count() == 0)
+        const int tank = Current();
+        if (tank < 0 || !m_tanks->IsComputer(tank) || m_poolList.Count() == 0)
             break;
         TakeRow(Rand() % m_poolList.Count());
     }
@@ -100,17 +97,20 @@ void MunitionsPicker::NextTank()
 void MunitionsPicker::ShowInventory()
 {
     m_picks.Clear();
-    const Tank* tank = Current();
-    if (!tank)
+    const int tank = Current();
+    if (tank < 0)
         return;
-    for (const WeaponDef* weapon : tank->m_inventory)
-        m_picks.AddItem(weapon ? weapon->m_name : String(), nullptr, 0);
+    const int count = m_tanks->InventoryCount(tank);
+    for (int i = 0; i < count; ++i) {
+        const char* name = m_tanks->InventoryName(tank, i);
+        m_picks.AddItem(String(name ? name : ""), nullptr, 0);
+    }
 }
 
 void MunitionsPicker::PickRandom()
 {
     // Without tanks nobody can take a weapon; the pool stays as it is.
-    if (!Current())
+    if (Current() < 0)
         return;
     if (m_poolList.Count() > 0) {
         TakeRow(Rand() % m_poolList.Count());
@@ -122,9 +122,9 @@ void MunitionsPicker::PickRandom()
 
 void MunitionsPicker::PickAllRandom()
 {
-    while (Current() && m_poolList.Count() > 0)
+    while (Current() >= 0 && m_poolList.Count() > 0)
         PickRandom();
-    if (Current())
+    if (Current() >= 0)
         m_done = 1;
 }
 
@@ -135,7 +135,7 @@ void MunitionsPicker::PickSelected()
         return;
     }
     const int row = m_poolList.Selection();
-    if (!Current() || row < 0 || row >= m_poolList.Count())
+    if (Current() < 0 || row < 0 || row >= m_poolList.Count())
         return;
     TakeRow(row);
     NextTank();
@@ -164,9 +164,10 @@ void MunitionsPicker::Draw()
     const int h = font->LineHeight();
     target->FillRect(m_rectX, m_rectY, m_rectX + m_rectWidth, m_rectY + 3 * h, m_picks.m_background, 255);
     target->FrameRect(m_rectX, m_rectY, m_rectX + m_rectWidth, m_rectY + 3 * h, 0x0000, 255);
-    if (const Tank* tank = Current()) {
+    const int tank = Current();
+    if (tank >= 0) {
         font->SetTarget(target);
-        font->Draw(m_rectX + m_rectWidth / 6, m_rectY, TextCentre, tank->m_name.c_str());
+        font->Draw(m_rectX + m_rectWidth / 6, m_rectY, TextCentre, m_tanks->TankName(tank));
     }
     m_picks.Draw();
     m_poolList.Draw();

@@ -21,6 +21,7 @@
 #include "engine/gui/Panels.h"
 #include "engine/gui/PopupMessages.h"
 #include "game/app/MessageLog.h"
+#include "game/app/TankMunitions.h"
 #include "game/net/ServerEntry.h"
 
 struct _ENetHost;
@@ -658,6 +659,7 @@ public:
   BitmapFont m_fonts[9];                       // font 0 to 8, chosen by the screen width at start-up
   ListBox m_weaponSelector;                    // the HUD's weapon list
   MunitionsPicker m_munitionsPicker;
+  TankMunitions m_pickerTanks{&m_tanks};      // the picker's view of m_tanks (MunitionsPicker::SetTanks)
   PopupMessages m_helpPopups;                  // help tips
   PopupMessages m_depotPopups;                 // weapons depot tips
   PopupMessages m_worldPopups;                 // anchored in world coordinates

@@ -7,6 +7,7 @@
 #include "engine/core/Random.h"
 #include "engine/graphics/BitmapFont.h"
 #include "engine/gui/MunitionsPicker.h"
+#include "game/app/TankMunitions.h"
 #include "game/world/Tank.h"
 #include "game/world/WeaponDef.h"
 #include "tests/engine/gui/TinyFont.h"
@@ -25,6 +26,7 @@ protected:
         screen.Clear();
         picker.Setup(&screen, &font, 0, 0, 90, 60);
         picker.SetColours(0x1234, 0x4321, 0x07E0);
+        picker.SetTanks(&source);     // an empty tank list when there are no levels
         for (int i = 0; i < weaponCount; ++i) {
             weapons.emplace_back(new WeaponDef);
             weapons.back()->m_name = ("W" + std::to_string(i)).c_str();
@@ -36,9 +38,6 @@ protected:
             tanks.back()->m_level = levels[i];
             tanks.back()->m_selected = 3;
             tankArray.Append(tanks.back().get());
-        }
-        if (!levels.empty()) {
-            picker.SetTanks(&tankArray);
         }
     }
     std::string Inventory(int tank) const
@@ -65,6 +64,7 @@ protected:
     std::vector<std::unique_ptr<WeaponDef>> weapons;
     std::vector<std::unique_ptr<Tank>> tanks;
     GrowArray<Tank*> tankArray;
+    TankMunitions source{&tankArray};
 };
 
 } // namespace
