@@ -217,6 +217,7 @@ public:
   void DrawTitleLogo();
   void LoadTitleArt();
   void DarkenRows(int x0, int y0, int x1, int y1, uint8_t alternateAlpha);   // black rows, every other one blended
+  void DrawDarkBackdrop();             // the backdrop darkened for the menu pages
   int MenuPageOffset();                // the vertical offset of the page, shared by drawing and taps
   int MenuPageOffsetFor(int page, int lineHeight) const;
   BitmapFont* MenuItemFont();          // the items' font of the current page: font 0 unless it does not fit
@@ -869,6 +870,9 @@ public:
   Surface* m_titleTarget = nullptr;            // its pictures, from the image cache
   Surface* m_titleLogo = nullptr;
   uint8_t m_titleArtTried = 0;
+  Surface m_darkBackdrop;                      // the darkened backdrop of the menu pages, made once per picture
+  int32_t m_darkGeneration = -1;
+  int32_t m_backgroundGeneration = 0;          // counts the pictures LoadBackground has put up
   static const int kMenuPageSlots = 16;
   int32_t m_menuFonts[kMenuPageSlots] = {-1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1};
   float m_attractUserScale = 0.0f;             // the user's Update Scale while a Fast Test battle runs

@@ -42,6 +42,22 @@ void Game::DarkenRows(int x0, int y0, int x1, int y1, uint8_t alternateAlpha) {
 }
 
 // ---------------------------------------------------------------------------------------------------------------
+// Game::DrawDarkBackdrop: the backdrop under black rows, alternately opaque and at alpha 200. The picture does not
+// change while a page is shown, so it is darkened once and copied afterwards.
+void Game::DrawDarkBackdrop() {
+  const int W = g_screen.Width();
+  const int H = g_screen.Height();
+  if (m_darkBackdrop.Width() != W || m_darkBackdrop.Height() != H || m_darkGeneration != m_backgroundGeneration) {
+    g_screen.Fill(0);
+    DrawBackdrop();
+    DarkenRows(0, 0, W, H, 200);
+    if (m_darkBackdrop.Copy(g_screen)) m_darkGeneration = m_backgroundGeneration;
+    return;
+  }
+  g_screen.Blit(m_darkBackdrop, 0, 0);
+}
+
+// ---------------------------------------------------------------------------------------------------------------
 // Game::DrawScreenTitle: the title bar of a full-screen page; its height either way.
 int Game::DrawScreenTitle(const char* title, bool measureOnly) {
   BitmapFont& font = m_fonts[0];
@@ -210,14 +226,14 @@ bool Game::MainMenuScreen(int fullScreen) {
         return false;
       }
     }
-    g_screen.Fill(0);
-    DrawBackdrop();
     if (page == PageMain) {
+      g_screen.Fill(0);
+      DrawBackdrop();
       DrawTitleTargets();
       DrawTitleLogo();
       m_fonts[1].DrawText(&g_screen, L1 / 2, H - L1, 0, "v3.0");
     } else {
-      DarkenRows(0, 0, W, H, 200);
+      DrawDarkBackdrop();
     }
     if (page == PageHost) {
       const int m = W >= 480 ? 16 : 8;

@@ -112,6 +112,7 @@ bool Game::AcquireImage(const char* name, Surface** out) {
 // Game::LoadBackground: replaces the full-screen picture; with the scale flag it is fitted to the screen. No name
 // only lets go of the current one.
 bool Game::LoadBackground(const char* name, bool scale) {
+  m_backgroundGeneration++;
   if (m_background) g_imageCache.Release(nullptr, m_background);
   m_background = nullptr;
   ClearLandTexture();

@@ -282,6 +282,7 @@ void Game::Shutdown() {
   }
   ClearFlashEffects();
   m_waveSurface.Free();
+  m_darkBackdrop.Free();
   FreeLandscapeTable();
   g_soundManager.Shutdown();
 }
