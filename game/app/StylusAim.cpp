@@ -5,6 +5,7 @@
 #include "engine/core/MathTables.h"
 #include "game/app/Game.h"
 #include "game/net/PacketHeader.h"
+#include "game/world/ShotPhase.h"
 #include "game/world/Tank.h"
 
 namespace {
@@ -16,7 +17,9 @@ const int kDragAim = 1;
 // Game::StylusAim
 // ================
 bool Game::StylusAim(bool tapMode) {
-  if (m_state != StateBattle)
+  // Like the keys and the HUD, the stylus aims only while the turn is being aimed: a shot counting down or in
+  // flight keeps the aim it was fired with.
+  if (m_state != StateBattle || m_shotPhase != PhaseAiming)
     return false;
   if (m_helpPopups.Count() > 0 || m_weaponListOpen || m_powerPanelOpen || m_anglePanelOpen || m_depotOpen)
     return false;

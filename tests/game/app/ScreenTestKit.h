@@ -89,6 +89,11 @@ public:
     g.m_showTips = 0;
     g.m_showDepotHelp = 0;
     g.m_variance = 0;
+    g.SetDefaultControls();
+    // The device's keys, as the window's GAPI key list gives them.
+    const int32_t deviceKeys[] = {0x86, -1, 0xC3, 0x25, 0x26, 0x27, 0x28, 0xC1, -1, -1, 0xC2};
+    for (int i = 0; i < 11 && i < g.m_controls.m_actionKeys.Count(); ++i)
+      g.m_controls.m_actionKeys[i] = deviceKeys[i];
     skipped = !HavePak();
     if (skipped)
       return;
