@@ -93,4 +93,24 @@ TEST(FontStrips, CellsAreKeyedAndColoured) {
     }
 }
 
+// Readable on the game's dark panels: dark-text strips carry a light rim, so a good share of every strip's ink is
+// light whatever colour its letters are.
+TEST(FontStrips, EveryStripReadsOnADarkPanel) {
+    for (const std::string& name : DataPak::Get().Names()) {
+        if (name.rfind("fonts\\", 0) != 0) continue;
+        BitmapFont font;
+        ASSERT_TRUE(LoadFont(name, font)) << name;
+        int ink = 0, light = 0;
+        for (int y = 1; y < font.Height(); ++y)
+            for (int x = 0; x < font.Width(); ++x) {
+                uint16_t p = font.Pixels()[size_t(y) * font.Width() + x];
+                if (p == 0xF81F) continue;
+                ++ink;
+                int luma = ((p >> 11) * 255 / 31) * 3 + (((p >> 5) & 63) * 255 / 63) * 6 + ((p & 31) * 255 / 31);
+                light += luma / 10 > 150;
+            }
+        EXPECT_GT(light * 5, ink) << name << ": " << light << " light of " << ink;
+    }
+}
+
 }  // namespace
