@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <set>
@@ -127,6 +128,37 @@ TEST_F(WeaponTable, EveryPathItNamesIsInThePak) {
         // A land shape needs its bitmap; a sentry or mine layer needs nothing else.
         if (int(Num(r, "extType")) == 15) { EXPECT_FALSE(Txt(r, "bitmap").empty()) << name; }
     }
+}
+
+// Every icon tells its weapon apart from every other: the shapes on them (pixels well off the icon's middle
+// brightness) differ in a good number of places, so no two weapons share a picture or a near-copy of one.
+TEST_F(WeaponTable, EveryIconHasAShapeOfItsOwn) {
+    DataPak& pak = DataPak::Get();
+    std::vector<std::pair<std::string, std::vector<bool>>> shapes;
+    for (const Row& r : rows) {
+        const std::string icon = "icons\\12x12\\" + LowerCase(Txt(r, "name")) + ".bmp";
+        std::vector<uint8_t> bytes = pak.Read(icon);
+        uint16_t* px = nullptr;
+        int32_t w = 0, h = 0;
+        ASSERT_EQ(DecodeBmp(bytes.data(), bytes.size(), &px, &w, &h), 0) << icon;
+        ASSERT_EQ(w * h, 144) << icon;
+        std::vector<int> luma(144);
+        for (int i = 0; i < 144; ++i)
+            luma[i] = (px[i] >> 11) * 8 * 3 + ((px[i] >> 5) & 63) * 4 * 6 + (px[i] & 31) * 8;
+        delete[] px;
+        std::vector<int> sorted(luma);
+        std::sort(sorted.begin(), sorted.end());
+        const int middle = sorted[72];
+        std::vector<bool> shape(144);
+        for (int i = 0; i < 144; ++i) shape[i] = std::abs(luma[i] - middle) > 250;
+        shapes.push_back({Txt(r, "name"), shape});
+    }
+    for (size_t a = 0; a < shapes.size(); ++a)
+        for (size_t b = a + 1; b < shapes.size(); ++b) {
+            int differ = 0;
+            for (int i = 0; i < 144; ++i) differ += shapes[a].second[i] != shapes[b].second[i];
+            EXPECT_GE(differ, 12) << shapes[a].first << " and " << shapes[b].first;
+        }
 }
 
 // The columns in the units the rules use them in, on a 480 x 640 screen (blast scale = explosion factor x

@@ -321,8 +321,9 @@ bool WeaponGlyph(const std::string& name, Canvas& g) {
         ball(6, 6, 3, HexRgb(0x8A4AA8));
         for (int i = 0; i < 5; ++i) { float a = i * 1.2566f - 1.5708f; g.FillCircle(6 + std::cos(a) * 4.8f, 6 + std::sin(a) * 4.8f, 1.0f, HexRgb(0xC080E0)); }
     } else if (name == "Chain Reaction") {
-        g.Line(2.5f, 9.5f, 9.5f, 2.5f, 0.8f, yellow);
-        for (int i = 0; i < 3; ++i) ball(2.5f + i * 3.5f, 9.5f - i * 3.5f, 1.9f, HexRgb(0x8A4AA8));
+        g.Line(2.5f, 8.5f, 6, 3.5f, 0.8f, yellow);
+        g.Line(6, 3.5f, 9.5f, 8.5f, 0.8f, yellow);
+        ball(2.5f, 8.5f, 2.0f, HexRgb(0x8A4AA8)); ball(6, 3.5f, 2.0f, HexRgb(0x8A4AA8)); ball(9.5f, 8.5f, 2.0f, HexRgb(0x8A4AA8));
     } else if (name == "MIRV") {
         shell(1.5f, 10.5f, 5.5f, 6.5f, 2.4f, HexRgb(0x404448), white);
         const float t[3][2] = {{10.5f, 2}, {11, 6}, {8, 1}};
@@ -386,10 +387,19 @@ bool WeaponGlyph(const std::string& name, Canvas& g) {
         g.Line(10.5f, 1, 10.5f, 4.5f, 0.9f, white); g.Line(9.5f, 3.5f, 10.5f, 4.8f, 0.9f, white); g.Line(11.5f, 3.5f, 10.5f, 4.8f, 0.9f, white);
     } else if (name == "Sentry Gun" || name == "Sentry Minigun") {
         g.Line(6, 7, 2.5f, 11.5f, 1.1f, HexRgb(0x3A3E44)); g.Line(6, 7, 9.5f, 11.5f, 1.1f, HexRgb(0x3A3E44));
-        g.FillRect(3, 3, 9, 8, HexRgb(0x50606C));
-        int barrels = name == "Sentry Minigun" ? 3 : 1;
-        for (int i = 0; i < barrels; ++i) g.Line(8, 5.5f + (i - (barrels - 1) / 2.0f) * 1.3f, 11.5f, 5.5f + (i - (barrels - 1) / 2.0f) * 1.3f, barrels > 1 ? 0.9f : 1.6f, steel);
-        g.FillCircle(5, 5, 1.1f, red);
+        if (name == "Sentry Minigun") {
+            // A squat gun with a three-barrel cluster and its ammunition belt.
+            g.FillRect(2, 4, 8, 8, HexRgb(0x50606C));
+            for (int i = 0; i < 3; ++i) g.Line(7, 4.6f + i * 1.4f, 11.5f, 4.6f + i * 1.4f, 0.9f, steel);
+            for (int i = 0; i < 4; ++i) g.FillCircle(1.5f + i * 1.3f, 2.5f + (i % 2) * 0.6f, 0.7f, brass);
+            g.FillCircle(4, 6, 1.0f, red);
+        } else {
+            // A tall dome with one long barrel.
+            g.FillCircle(5.5f, 5, 3.2f, HexRgb(0x50606C));
+            g.FillRect(2, 5, 9, 8, HexRgb(0x50606C));
+            g.Line(7, 3.5f, 11.5f, 1.5f, 1.6f, steel);
+            g.FillCircle(5, 4.5f, 1.1f, red);
+        }
     } else if (name == "Tracer") {
         for (int i = 0; i < 6; ++i) { float t = i / 5.0f; g.FillCircle(1.5f + t * 9, 10 - 9 * t + 5 * t * t, 0.8f, white); }
     } else if (name == "Death Blast") {
