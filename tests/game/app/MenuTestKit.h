@@ -47,6 +47,8 @@ protected:
     game->Params().logicalHeight = 640;
     game->Params().backBuffer = buffer.data();
     game->OnFrameBufferReady();
+    ASSERT_TRUE(game->InitLandscapeTable());
+    ASSERT_GE(game->LoadWeaponDefinitions(), 0);
     ASSERT_TRUE(game->GameInit());
     // Without an open display the device's default keys are all 0: give the actions the usual device keys.
     const int32_t keys[13] = {0x86, -1, 0xC3, 0x25, 0x26, 0x27, 0x28, 0xC1, -1, -1, 0xC2, 122, -1};
