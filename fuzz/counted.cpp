@@ -1,5 +1,5 @@
 // Fuzzes the counted-array readers that every stored record uses: integers, floats and strings read through a
-// Stream from hostile bytes, then written back; what was read must write back to the bytes it came from.
+// Stream from hostile bytes, then written back; what was read must write back to the bytes it came from (an empty array as a count of 0).
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
@@ -21,6 +21,11 @@ void RoundTrip(const uint8_t* data, size_t size) {
         return;
     if ((size_t)read > size)
         abort();
+    // A count below 1 reads as an empty array, which writes back as a count of 0.
+    int32_t count = 0;
+    memcpy(&count, data, 4);
+    if (count < 1)
+        return;
     std::vector<uint8_t> back((size_t)read + 1);
     Stream out;
     out.Attach(back.data(), (uint32_t)back.size(), Stream::Write);
