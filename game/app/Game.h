@@ -154,6 +154,7 @@ public:
 
   // --- deferred initialisation and settings
   bool GameInit();
+  bool LoadFonts();                    // the nine fonts for the screen width (game/app/GameInit.cpp)
   void SaveSettings();                 // "settings.dat" (game/app/Settings.cpp)
   void ApplyDeviceDefaults();
   void SetDefaultControls();           // the default actions and keys (game/app/Controls.cpp)
@@ -383,6 +384,8 @@ public:
   // Screenshots (Screenshots.cpp).
   // Loading and munitions deployment (LoadingScreen.cpp, Deployment.cpp).
   void LoadGameAssets();
+  bool LoadHudBitmaps();
+  bool LoadPopupSkin();
   // ---- end battle screens ----
 
   // ---- battle world (game/world) ----

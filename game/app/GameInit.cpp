@@ -53,6 +53,49 @@ void LoadPhrases(const char* name, const char* pakPath, StringArray* out) {
 } // namespace
 
 // ---------------------------------------------------------------------------------------------------------------
+// Game::LoadFonts: the nine fonts for the screen width (the hi-res set replacing some), with their spacing; false
+// after the report when one cannot be loaded.
+bool Game::LoadFonts() {
+  const int width = m_screenWidth;
+  const int column = width < 240 ? 0 : (width < 480 ? 1 : 2);
+  for (int i = 0; i < 9; ++i) {
+    const char* file = kFontFiles[i][column];
+    if (m_hiRes && kFontFiles[i][3]) file = kFontFiles[i][3];
+    BitmapFont& font = m_fonts[i];
+    host::HRESULT hr = LoadImage(file, &font, m_dataPath.c_str());
+    if (hr < 0 || !font.BuildGlyphTable()) {
+      if (hr == host::E_OUTOFMEMORY)
+        ReportError(kOutOfMemory, kFontOutOfMemory);
+      else
+        ReportError("Could not load font file %s.", file);
+      return false;
+    }
+    font.SetLetterSpacing(1);
+    font.SetTarget(&g_screen);
+  }
+  m_fonts[7].SetLetterSpacing(-1);
+  m_fonts[7].SetLineSpacing(-2);
+  if (width < 240) m_fonts[3].SetLineSpacing(-3);
+  if (width < 480) {
+    m_fonts[0].SetLetterSpacing(-1);
+    m_fonts[2].SetLetterSpacing(-1);
+    m_fonts[2].SetLineSpacing(-1);
+  } else {
+    m_fonts[0].SetLineSpacing(-2);
+    m_fonts[2].SetLineSpacing(-1);
+    m_fonts[2].SetLetterSpacing(-1);
+    m_fonts[5].SetLineSpacing(-3);
+    m_fonts[4].SetLineSpacing(-10);
+  }
+  if (m_hiRes) {
+    m_fonts[2].SetLineSpacing(-4);
+    m_fonts[2].SetLetterSpacing(-1);
+    m_fonts[1].SetLineSpacing(-2);
+  }
+  return true;
+}
+
+// ---------------------------------------------------------------------------------------------------------------
 // Game::GameInit: false ends the program; what could not be had is then the error box shown at exit.
 bool Game::GameInit() {
   m_needKeyboard = 1;
@@ -99,42 +142,7 @@ bool Game::GameInit() {
   }
 
   m_stepTimer.Reset();
-  const int width = m_screenWidth;
-  const int column = width < 240 ? 0 : (width < 480 ? 1 : 2);
-  for (int i = 0; i < 9; ++i) {
-    const char* file = kFontFiles[i][column];
-    if (m_hiRes && kFontFiles[i][3]) file = kFontFiles[i][3];
-    BitmapFont& font = m_fonts[i];
-    host::HRESULT hr = LoadImage(file, &font, m_dataPath.c_str());
-    if (hr < 0 || !font.BuildGlyphTable()) {
-      if (hr == host::E_OUTOFMEMORY)
-        ReportError(kOutOfMemory, kFontOutOfMemory);
-      else
-        ReportError("Could not load font file %s.", file);
-      return false;
-    }
-    font.SetLetterSpacing(1);
-    font.SetTarget(&g_screen);
-  }
-  m_fonts[7].SetLetterSpacing(-1);
-  m_fonts[7].SetLineSpacing(-2);
-  if (width < 240) m_fonts[3].SetLineSpacing(-3);
-  if (width < 480) {
-    m_fonts[0].SetLetterSpacing(-1);
-    m_fonts[2].SetLetterSpacing(-1);
-    m_fonts[2].SetLineSpacing(-1);
-  } else {
-    m_fonts[0].SetLineSpacing(-2);
-    m_fonts[2].SetLineSpacing(-1);
-    m_fonts[2].SetLetterSpacing(-1);
-    m_fonts[5].SetLineSpacing(-3);
-    m_fonts[4].SetLineSpacing(-10);
-  }
-  if (m_hiRes) {
-    m_fonts[2].SetLineSpacing(-4);
-    m_fonts[2].SetLetterSpacing(-1);
-    m_fonts[1].SetLineSpacing(-2);
-  }
+  if (!LoadFonts()) return false;
   LogPrintf("Loaded fonts %.2fs.\n", (double)m_stepTimer.ElapsedSeconds());
 
   SetDefaultControls();

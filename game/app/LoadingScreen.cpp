@@ -87,6 +87,43 @@ void Game::LoadingScreen() {
 }
 
 // ================
+// Game::LoadHudBitmaps
+// The first picture that cannot be had is reported and ends the loading; the HUD draws plain cells without it.
+// ================
+bool Game::LoadHudBitmaps() {
+  for (int i = 0; i < 8; ++i)
+    m_hudBitmaps[i] = nullptr;
+  for (int i = 0; i < 8; ++i) {
+    const char* name = m_hiRes ? kHudFilesHiRes[i] : kHudFiles[i];
+    m_hudBitmaps[i] = Fetch(name, m_dataPath.c_str());
+    if (!m_hudBitmaps[i]) {
+      ReportError("Failed to load %s.\n", name);
+      return false;
+    }
+  }
+  return true;
+}
+
+// ================
+// Game::LoadPopupSkin
+// The balloons of the help tips, the battlefield and the depot; false, silently, when a picture is missing.
+// ================
+bool Game::LoadPopupSkin() {
+  for (int i = 0; i < 4; ++i) {
+    m_popupSkin[i] = Fetch(kSkinFiles[i], m_dataPath.c_str());
+    if (!m_popupSkin[i])
+      return false;
+  }
+  PopupMessages* queues[3] = {&m_helpPopups, &m_worldPopups, &m_depotPopups};
+  for (PopupMessages* popups : queues) {
+    popups->Clear();
+    popups->SetSkin(&m_fonts[3], m_popupSkin[0], m_popupSkin[1], m_popupSkin[2], m_popupSkin[3], 80, 400, 10,
+                    nullptr);
+  }
+  return true;
+}
+
+// ================
 // Game::LoadGameAssets
 // A missing HUD picture ends the loading (the HUD then does without it); a missing pop-up skin skips the rest.
 // ================
@@ -107,32 +144,16 @@ void Game::LoadGameAssets() {
   m_matchMinPlayers = m_minPlayers;
   m_matchMaxPlayers = m_maxPlayers;
 
-  for (int i = 0; i < 8; ++i) {
-    const char* name = m_hiRes ? kHudFilesHiRes[i] : kHudFiles[i];
-    m_hudBitmaps[i] = Fetch(name, m_dataPath.c_str());
-    if (!m_hudBitmaps[i]) {
-      ReportError("Failed to load %s.\n", name);
-      return;
-    }
-  }
+  if (!LoadHudBitmaps())
+    return;
   m_floatingNumbers.Setup(&m_fonts[2], 0.0f, -0.6f, 0);
   m_weaponSelector.SetColours(0x0100, 0x0400, 0x0600);
   if (m_rounds > 10)
     m_rounds = 10;
   if (m_battles > 3)
     m_battles = 3;
-
-  for (int i = 0; i < 4; ++i) {
-    m_popupSkin[i] = Fetch(kSkinFiles[i], m_dataPath.c_str());
-    if (!m_popupSkin[i])
-      return;
-  }
-  PopupMessages* queues[3] = {&m_helpPopups, &m_worldPopups, &m_depotPopups};
-  for (PopupMessages* popups : queues) {
-    popups->Clear();
-    popups->SetSkin(&m_fonts[3], m_popupSkin[0], m_popupSkin[1], m_popupSkin[2], m_popupSkin[3], 80, 400, 10,
-                    nullptr);
-  }
+  if (!LoadPopupSkin())
+    return;
   if (m_windStrength != 0 && m_windChange == kWindPerGame)
     ChangeWind(false, 0.0f);
   if (m_soundOn)

@@ -31,33 +31,6 @@ inline bool HavePak() {
   return stat(PakPath().c_str(), &st) == 0;
 }
 
-// The font set of the deferred initialisation for a screen width.
-inline bool LoadFonts(Game& g, int width) {
-  static const char* const kNarrow[9] = {
-      "UPF Silkscreen ReMix 8 outlined", "UPF Silkscreen ReMix 8 white", "UPF Silkscreen ReMix 8 outlined",
-      "Trebuchet MS 9 bold", "Verdana 10 bold outlined", "UPF Silkscreen ReMix 8 black",
-      "UPF Silkscreen ReMix 8 black", "UPF Silkscreen ReMix 8 outlined", "UPF Silkscreen ReMix 8 outlined"};
-  static const char* const kMiddle[9] = {
-      "Arial Black 16 outlined", "Arial 14", "Arial 14 outlined", "Microsoft Sans Serif 14",
-      "Microsoft Sans Serif 14", "Microsoft Sans Serif 14", "UPF Silkscreen ReMix 8",
-      "UPF Silkscreen ReMix 8 outlined", "UPF Silkscreen ReMix 8 outlined"};
-  static const char* const kWide[9] = {
-      "BazoukSSK 28 bold outlined", "BeijingSSK 20", "BeijingSSK 20 outlined", "Microsoft Sans Serif 18",
-      "Trebuchet MS 9 bold", "Trebuchet MS 18", "UPF Silkscreen ReMix 8", "UPF Silkscreen ReMix 8 outlined",
-      "Verdana 10 bold outlined"};
-  const char* const* set = width < 240 ? kNarrow : (width < 480 ? kMiddle : kWide);
-  for (int i = 0; i < 9; ++i) {
-    const std::string name = std::string("fonts\\") + set[i] + ".bmp";
-    if (LoadImage(name.c_str(), &g.m_fonts[i], PakPath().c_str()) < 0 || !g.m_fonts[i].BuildGlyphTable())
-      return false;
-    g.m_fonts[i].SetLetterSpacing(1);
-    g.m_fonts[i].SetTarget(&g_screen);
-  }
-  g.m_fonts[7].SetLetterSpacing(-1);
-  g.m_fonts[7].SetLineSpacing(-2);
-  return true;
-}
-
 inline WeaponDef* MakeWeapon(Game& g, const char* name, float cost, const char* type = "Shell", int ext = 0) {
   WeaponDef* w = new WeaponDef;
   w->m_name = name;
@@ -103,7 +76,7 @@ public:
     g.Params().logicalHeight = height;
     g.Params().backBuffer = pixels.data();
     g.OnFrameBufferReady();
-    if (!LoadFonts(g, width)) {
+    if (!g.LoadFonts()) {
       skipped = true;
       return;
     }
