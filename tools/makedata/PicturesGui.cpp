@@ -28,11 +28,24 @@ Canvas Crosshair() {
 }
 
 // Added to the title screen: a dim red target on black.
+// Added over the title backdrop in two scrolling rows: kept dim, so the rows shimmer over the hills
+// instead of standing out as a pattern.
 Canvas SquareTarget() {
     Canvas c(24, 24, MakeRgb(0, 0, 0));
-    c.Ring(12, 12, 9.5f, 1.5f, HexRgb(0x602018));
-    c.Ring(12, 12, 5.5f, 1.5f, HexRgb(0x803020));
-    c.FillCircle(12, 12, 2.0f, HexRgb(0xA04030));
+    for (int y = 0; y < 24; ++y)
+        for (int x = 0; x < 24; ++x) {
+            float dx = x - 11.5f, dy = y - 11.5f;
+            float glow = 1.0f - std::sqrt(dx * dx + dy * dy) / 11.5f;
+            if (glow > 0) c.At(x, y) = Scale(HexRgb(0x2A1408), glow * glow);
+        }
+    const Rgba bracket = HexRgb(0x583018);
+    for (int i = 0; i < 5; ++i) {
+        c.At(3 + i, 3) = c.At(3, 3 + i) = bracket;
+        c.At(20 - i, 3) = c.At(20, 3 + i) = bracket;
+        c.At(3 + i, 20) = c.At(3, 20 - i) = bracket;
+        c.At(20 - i, 20) = c.At(20, 20 - i) = bracket;
+    }
+    c.FillCircle(11.5f, 11.5f, 1.2f, HexRgb(0x603818));
     return c;
 }
 
