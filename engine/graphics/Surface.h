@@ -178,13 +178,13 @@ public:
   uint16_t m_width;
   uint16_t m_height;
   uint16_t* m_pixels;       // width x height, row stride = width
-  uint16_t* m_runList;      // run-list form of the picture; never built by the system, always null
+  uint16_t* m_runList;      // run-list form of the picture (EncodeRle); null for a plain picture
   uint16_t m_clipX0;        // clip: left and top inclusive, right and bottom exclusive
   uint16_t m_clipY0;
   uint16_t m_clipX1;
   uint16_t m_clipY1;
-  uint8_t m_shapeOnly;
-  uint16_t m_runRow;
+  uint8_t m_shapeOnly;      // the runs carry no pixels
+  uint16_t m_runRow;        // first row of a run-list view (MakeView)
 
 private:
   Surface(const Surface&) = delete;
