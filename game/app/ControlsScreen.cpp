@@ -3,6 +3,7 @@
 #include <cstdio>
 
 #include "engine/gui/Panels.h"
+#include "game/app/ScreenLayout.h"
 #include "game/app/Game.h"
 #include "game/app/MenuPages.h"
 
@@ -15,12 +16,6 @@ struct ControlsLayout {
   int L;
   PanelRect customize, done, defaults;
 };
-
-bool Inside(const PanelRect& r, int x, int y) { return x >= r.x0 && x < r.x1 && y >= r.y0 && y < r.y1; }
-
-} // namespace
-
-namespace {
 
 // Three buttons 70 wide, or as wide as the widest caption needs.
 ControlsLayout LayOutControls(BitmapFont* fonts, int W, int H, bool keypad) {
@@ -60,11 +55,11 @@ bool Game::ControlsScreen(bool tapMode) {
     }
     const int x = m_stylusPoint[0];
     const int y = m_stylusPoint[1];
-    if (Inside(layout.defaults, x, y)) {
+    if (RectContains(layout.defaults, x, y)) {
       ResetControls();
       return true;
     }
-    if (Inside(layout.customize, x, y)) {
+    if (RectContains(layout.customize, x, y)) {
       m_controlsAction = 0;
       while (m_controlsAction < m_controls.m_actionFlags.Count() &&
              (m_controls.m_actionFlags[m_controlsAction] & kControlFixed))
@@ -72,7 +67,7 @@ bool Game::ControlsScreen(bool tapMode) {
       if (m_controlsAction >= m_controls.m_actionNames.Count()) m_controlsAction = -1;
       return true;
     }
-    if (Inside(layout.done, x, y)) {
+    if (RectContains(layout.done, x, y)) {
       m_controlsOpen = 0;
       return true;
     }

@@ -19,6 +19,7 @@
 #include "engine/gui/OnScreenKeyboard.h"
 #include "engine/gui/OptionsMenu.h"
 #include "engine/gui/Panels.h"
+#include "engine/gui/Panels.h"
 #include "engine/gui/PopupMessages.h"
 #include "game/app/MessageLog.h"
 #include "game/app/TankMunitions.h"
@@ -229,6 +230,8 @@ public:
 
   // --- information screens, player settings and name entry
   void DrawBattleMedals(int x, int y);
+  bool ListPageButtonTap(const PanelRect& back, const PanelRect& forward, const PanelRect& exit, int32_t* page,
+                         int last);
   void WrapText(const char* text, BitmapFont* font, int width, int height, StringArray* pages);
   void EditPlayerName(uint32_t code);
   void SetupKeyboard();

@@ -6,6 +6,7 @@
 #include "engine/core/Random.h"
 #include "engine/graphics/ImageLoader.h"
 #include "engine/gui/Panels.h"
+#include "game/app/ScreenLayout.h"
 #include "engine/platform/DataFiles.h"
 #include "engine/platform/TextLoader.h"
 #include "game/app/Game.h"
@@ -18,13 +19,6 @@ namespace {
 const uint16_t kEnabledColour = 0x07E0;
 const uint16_t kDisabledColour = 0xF800;
 const int kAboutFlares = 120;
-
-bool Inside(const PanelRect& r, int x, int y) { return x >= r.x0 && x < r.x1 && y >= r.y0 && y < r.y1; }
-
-// Rows of one colour over a rectangle, every other one at half strength.
-void StripedRows(Surface& s, int x0, int y0, int x1, int y1, uint16_t colour, uint8_t alternateAlpha) {
-  for (int y = y0; y < y1; ++y) s.HLine(y, x0, x1 - 1, colour, ((y - y0) & 1) ? alternateAlpha : 255);
-}
 
 // The button row of the two list pages: "Prev", "Next" and "Exit".
 struct ListPageLayout {
@@ -48,6 +42,30 @@ ListPageLayout LayOutListPage(int W, int H, int T, int L0, int L2, int margin) {
 } // namespace
 
 // ---------------------------------------------------------------------------------------------------------------
+// Game::ListPageButtonTap: the buttons of a paged page: back and forward within 0..last (true), "Exit" to the main
+// menu. Keypad devices have no buttons.
+bool Game::ListPageButtonTap(const PanelRect& back, const PanelRect& forward, const PanelRect& exit, int32_t* page,
+                             int last) {
+  if (m_noTouch) return false;
+  const int x = m_stylusPoint[0];
+  const int y = m_stylusPoint[1];
+  if (RectContains(back, x, y)) {
+    if (*page > 0) (*page)--;
+    return true;
+  }
+  if (RectContains(forward, x, y)) {
+    if (*page < last) (*page)++;
+    return true;
+  }
+  if (RectContains(exit, x, y)) {
+    SetState(StateMainMenu);
+    m_menu.SelectItem(-1);
+    PlayClick();
+  }
+  return false;
+}
+
+// ---------------------------------------------------------------------------------------------------------------
 // Game::HighScoreScreen: "Battle Heroes".
 bool Game::HighScoreScreen(bool tapMode) {
   const int W = g_screen.Width();
@@ -58,7 +76,7 @@ bool Game::HighScoreScreen(bool tapMode) {
   const PanelRect exit = {(W - 100) / 2, H - 2 * (L1 + 4), (W - 100) / 2 + 100, H - 2 * (L1 + 4) + L1 + 4};
 
   if (tapMode) {
-    if (!m_noTouch && Inside(exit, m_stylusPoint[0], m_stylusPoint[1])) {
+    if (!m_noTouch && RectContains(exit, m_stylusPoint[0], m_stylusPoint[1])) {
       SetState(StateMainMenu);
       m_menu.SelectItem(-1);
       PlayClick();
@@ -162,21 +180,7 @@ bool Game::DefineWeaponsScreen(float, bool tapMode) {
       }
       return false;
     }
-    if (m_noTouch) return false;
-    if (Inside(p.prev, x, y)) {
-      if (m_weaponsPage > 0) m_weaponsPage--;
-      return true;
-    }
-    if (Inside(p.next, x, y)) {
-      if (m_weaponsPage < lastPage) m_weaponsPage++;
-      return true;
-    }
-    if (Inside(p.exit, x, y)) {
-      SetState(StateMainMenu);
-      m_menu.SelectItem(-1);
-      PlayClick();
-    }
-    return false;
+    return ListPageButtonTap(p.prev, p.next, p.exit, &m_weaponsPage, lastPage);
   }
 
   DrawBackdrop();
@@ -249,21 +253,7 @@ bool Game::DefineLandscapesScreen(float, bool tapMode) {
       }
       return false;
     }
-    if (m_noTouch) return false;
-    if (Inside(p.prev, x, y)) {
-      if (m_landscapesPage > 0) m_landscapesPage--;
-      return true;
-    }
-    if (Inside(p.next, x, y)) {
-      if (m_landscapesPage < lastPage) m_landscapesPage++;
-      return true;
-    }
-    if (Inside(p.exit, x, y)) {
-      SetState(StateMainMenu);
-      m_menu.SelectItem(-1);
-      PlayClick();
-    }
-    return false;
+    return ListPageButtonTap(p.prev, p.next, p.exit, &m_landscapesPage, lastPage);
   }
 
   DrawBackdrop();
@@ -339,23 +329,7 @@ bool Game::AboutScreen(float dt, bool tapMode) {
   if (m_aboutPage < 0) m_aboutPage = 0;
 
   if (tapMode) {
-    if (m_noTouch) return false;
-    const int x = m_stylusPoint[0];
-    const int y = m_stylusPoint[1];
-    if (Inside(up, x, y)) {
-      if (m_aboutPage >= 1) m_aboutPage--;
-      return true;
-    }
-    if (Inside(down, x, y)) {
-      if (m_aboutPage < last) m_aboutPage++;
-      return true;
-    }
-    if (Inside(exit, x, y)) {
-      SetState(StateMainMenu);
-      m_menu.SelectItem(-1);
-      PlayClick();
-    }
-    return false;
+    return ListPageButtonTap(up, down, exit, &m_aboutPage, last);
   }
 
   DrawBackdrop();

@@ -7,6 +7,7 @@
 #include "engine/graphics/ImageLoader.h"
 #include "game/app/Game.h"
 #include "game/app/MenuPages.h"
+#include "game/app/ScreenLayout.h"
 
 namespace {
 
@@ -38,7 +39,7 @@ void OffsetRect(int32_t* rect, const int32_t* point) {
 // ---------------------------------------------------------------------------------------------------------------
 // Game::DarkenRows: black rows over a rectangle, every even row opaque and every odd one at the given alpha.
 void Game::DarkenRows(int x0, int y0, int x1, int y1, uint8_t alternateAlpha) {
-  for (int y = y0; y < y1; ++y) g_screen.HLine(y, x0, x1 - 1, 0, ((y - y0) & 1) ? alternateAlpha : 255);
+  StripedRows(g_screen, x0, y0, x1, y1, 0, alternateAlpha);
 }
 
 // ---------------------------------------------------------------------------------------------------------------

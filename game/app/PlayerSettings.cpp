@@ -4,6 +4,7 @@
 
 #include "engine/graphics/ImageLoader.h"
 #include "engine/gui/Panels.h"
+#include "game/app/ScreenLayout.h"
 #include "game/app/Game.h"
 #include "game/app/MenuPages.h"
 #include "game/world/Tank.h"
@@ -14,16 +15,10 @@ const int kNameLimit = 11;
 const char kLowerKeyboard[] = "gui\\lc keyboard.bmp";
 const char kUpperKeyboard[] = "gui\\uc keyboard.bmp";
 
-bool Inside(const PanelRect& r, int x, int y) { return x >= r.x0 && x < r.x1 && y >= r.y0 && y < r.y1; }
-
 struct PlayerLayout {
   PanelRect previous, next, model, done;
   int nameX, nameY, lineHeight;
 };
-
-} // namespace
-
-namespace {
 
 PlayerLayout LayOutPlayerPage(int L, int T) {
   PlayerLayout p;
@@ -70,7 +65,7 @@ bool Game::PlayerSettingsScreen(bool tapMode) {
     if (KeyboardTap()) return true;
     const int x = m_stylusPoint[0];
     const int y = m_stylusPoint[1];
-    if (Inside(layout.model, x, y)) {
+    if (RectContains(layout.model, x, y)) {
       const int models = m_tankModels.Count();
       if (count > 0 && models > 0) {
         const int current = m_tankModels.IndexOf(model.c_str());
@@ -78,15 +73,15 @@ bool Game::PlayerSettingsScreen(bool tapMode) {
       }
       return false;
     }
-    if (Inside(layout.next, x, y)) {
+    if (RectContains(layout.next, x, y)) {
       m_playerIndex = m_playerIndex + 1 >= count ? 0 : m_playerIndex + 1;
       return true;
     }
-    if (Inside(layout.previous, x, y)) {
+    if (RectContains(layout.previous, x, y)) {
       m_playerIndex = m_playerIndex <= 0 ? (count > 0 ? count - 1 : 0) : m_playerIndex - 1;
       return true;
     }
-    if (complete && Inside(layout.done, x, y)) {
+    if (complete && RectContains(layout.done, x, y)) {
       SetState(StateMainMenu);
       SelectMenuPage(PageSettings);
       PlayClick();
