@@ -90,8 +90,15 @@ public:
                                     (int)(UprightWidth() * m_scale), (int)(UprightHeight() * m_scale), 0);
         if (m_window)
             m_renderer = SDL_CreateRenderer(m_window, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
-        if (m_window && !m_renderer)
+        if (m_renderer && RasterisesOnTheProcessor(m_renderer)) {
+            SDL_DestroyRenderer(m_renderer);
+            m_renderer = nullptr;
+        }
+        if (m_window && !m_renderer) {
+            // Straight into the window's own pixels, not through the same processor-drawn OpenGL.
+            SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
             m_renderer = SDL_CreateRenderer(m_window, -1, SDL_RENDERER_SOFTWARE);
+        }
         if (!m_window || !m_renderer || !MakeTexture()) {
             fprintf(stderr, "Kabolter: the window could not be opened (%s).\n", SDL_GetError());
             SetExitStatus(1);
@@ -204,6 +211,20 @@ private:
         fprintf(stderr, "Kabolter: no display is available (%s). Start it on a desktop, under xvfb-run, or with "
                         "KABOLTER_HOST=headless.\n", why);
         SetExitStatus(1);
+    }
+
+    // An OpenGL that the processor draws itself (a machine or virtual display without a graphics card) costs far
+    // more for one small picture a frame than SDL's own software renderer does.
+    static bool RasterisesOnTheProcessor(SDL_Renderer* renderer) {
+        SDL_RendererInfo info;
+        if (SDL_GetRendererInfo(renderer, &info) != 0 || !info.name || strncmp(info.name, "opengl", 6) != 0)
+            return false;
+        using GetString = const unsigned char* (*)(unsigned int);
+        GetString getString = (GetString)SDL_GL_GetProcAddress("glGetString");
+        const unsigned int kGlRenderer = 0x1F01;
+        const char* name = getString ? (const char*)getString(kGlRenderer) : nullptr;
+        return name && (strstr(name, "llvmpipe") || strstr(name, "softpipe") || strstr(name, "Software Rasterizer") ||
+                        strstr(name, "swrast"));
     }
 
     uint32_t FitScale() const {
