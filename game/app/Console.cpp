@@ -19,8 +19,13 @@ void Game::ConsolePrint(const char* format, ...) {
   va_start(args, format);
   vsnprintf(line, sizeof(line), format, args);
   va_end(args);
-  m_messages.Add(line);
+  // The log gets one line per call; the message log keeps the text without its line end.
+  size_t n = strlen(line);
+  const bool ended = n > 0 && line[n - 1] == '\n';
   g_log.Write(line);
+  if (!ended) g_log.Write("\n");
+  while (n > 0 && (line[n - 1] == '\n' || line[n - 1] == '\r')) line[--n] = 0;
+  m_messages.Add(line);
 }
 
 void Game::ClearConsoleMessages() { m_messages.Clear(); }

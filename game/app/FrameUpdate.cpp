@@ -162,7 +162,10 @@ void Game::UpdateFrame() {
     case StateReady:
       g_screen.Fill(0);
       DrawBackdrop();
-      if (m_state == StateReady) SetState(StateMainMenu);
+      if (m_state == StateReady) {
+        SetState(StateMainMenu);
+        if (DedicatedServerRequested()) StartDedicatedServer();
+      }
       return;
     case StateLoading:
       LoadingScreen();

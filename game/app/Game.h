@@ -332,6 +332,9 @@ public:
   int ServerRowAt(int y);
   void RefreshServerList();                          // asks the network and the listed addresses
   void CollectServerAnswers();                       // answers that arrived since the last frame
+  // A dedicated server started from the environment (DedicatedServer.cpp).
+  bool DedicatedServerRequested() const;
+  void StartDedicatedServer();
   // ---- network messages (game/net) ----
   // Each writes one message into m_sendBuffer and returns its length, 0 when there is none to send; handing the
   // bytes to the network host is the sender's step.

@@ -280,7 +280,8 @@ void Game::ServiceNetwork() {
         break;
     }
   }
-  if (m_networkGame && !m_isServer && m_digestShot > 0 && m_digestTanksSeen >= m_tanks.Count()) {
+  if (m_networkGame && !m_isServer && m_digestShot > 0 && m_digestTanksSeen > 0 &&
+      m_digestTanksSeen >= m_tanks.Count()) {
     WriteTurnDigest(m_digestShot);
     m_digestShot = 0;
   }
@@ -341,11 +342,11 @@ void Game::DropPeer(_ENetPeer* peer) {
 
 // ---------------------------------------------------------------------------------------------------------------
 // Game::PaceRealClock: the headless host's clock moves a fixed step per frame; while peers wait on real time-outs
-// the game never runs ahead of real time.
+// (a network game, or a Refresh waiting for answers) the game never runs ahead of real time.
 void Game::PaceRealClock() {
   static uint64_t s_realStart = 0;
   static int64_t s_virtualStart = 0;
-  if (!m_networkGame || !m_realPacing || !host::IsVirtualClock()) {
+  if ((!m_networkGame && m_discoverySocket < 0) || !m_realPacing || !host::IsVirtualClock()) {
     s_realStart = 0;
     return;
   }

@@ -321,7 +321,8 @@ bool Game::ApplyServerMessage(const uint8_t* data, size_t length) {
   const NetLimits limits = {m_weapons.Count(), m_serverLandWidth};
   // A turn's update ends with its tank records; the next message of another kind closes it.
   if (m_digestShot > 0 && h.type != PacketUpdatePlayer && h.type != PacketUpdatePlayerWeapons) {
-    WriteTurnDigest(m_digestShot);
+    if (m_digestTanksSeen > 0)
+      WriteTurnDigest(m_digestShot);
     m_digestShot = 0;
   }
 

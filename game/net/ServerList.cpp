@@ -128,6 +128,7 @@ void Game::RefreshServerList() {
   }
   String path;
   ProgramFilePath(path, kServersFileName);
+  int listedCount = 0;
   GrowArray<char> text;
   uint32_t size = 0;
   if (text.SetCapacity((int)kServersFileMax + 1, false) &&
@@ -135,6 +136,7 @@ void Game::RefreshServerList() {
     text.Data()[size < kServersFileMax ? size : kServersFileMax] = 0;
     GrowArray<ListedServer> listed;
     ParseServerListFile(text.Data(), (uint16_t)m_port, &listed);
+    listedCount = listed.Count();
     for (int i = 0; i < listed.Count(); ++i) {
       if (enet_address_set_host(&to, listed[i].host.c_str()) != 0)
         continue;
@@ -144,6 +146,7 @@ void Game::RefreshServerList() {
   }
   m_refreshTimer.Reset();
   m_refreshed = 1;
+  LogPrintf("Asked for servers on port %d and at %d listed addresses.\n", (int)m_port, listedCount);
 }
 
 // ---------------------------------------------------------------------------------------------------------------
@@ -161,8 +164,10 @@ void Game::CollectServerAnswers() {
     if (n <= 0)
       break;
     ServerAnswer a;
-    if (ReadServerAnswer(bytes, (size_t)n, &a))
+    if (ReadServerAnswer(bytes, (size_t)n, &a)) {
       AddAnswer(*this, from, a);
+      LogPrintf("Server %s answered from %x:%u.\n", a.name, from.host, from.port);
+    }
     else
       ++m_refusedMessages;
   }
@@ -302,7 +307,9 @@ bool Game::ServerListScreen(bool tapMode) {
     for (int i = 0; i < 4; ++i) {
       g_screen.FillRect(l.buttonX[i], l.buttonY, l.buttonX[i] + l.buttonW, l.buttonY + l.lh + 4, 0, 160);
       g_screen.FrameRect(l.buttonX[i], l.buttonY, l.buttonX[i] + l.buttonW, l.buttonY + l.lh + 4, 0xFFFF, 255);
-      font.DrawText(&g_screen, l.buttonX[i] + l.buttonW / 2, l.buttonY + 2, TextCentre, kButtons[i]);
+      BitmapFont& small = m_fonts[7].GlyphCount() > 0 ? m_fonts[7] : font;
+      small.DrawText(&g_screen, l.buttonX[i] + l.buttonW / 2, l.buttonY + (l.lh + 4 - small.LineHeight()) / 2,
+                     TextCentre, kButtons[i]);
     }
   }
   return false;
