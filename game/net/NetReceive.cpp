@@ -338,7 +338,18 @@ bool Game::ApplyServerMessage(const uint8_t* data, size_t length) {
         if (!SetupLandscape(land.background, false))
           return false;
         m_landscape.m_topLimit = land.topLimit;
-        m_landscape.ApplyHeights(land.heights.Data(), land.heights.Count(), land.height, 1.0f);
+        // Over the land set up here the server's surface is painted column by column.
+        const float hFactor = (float)m_landscape.LandWidth() / (float)land.width;
+        GrowArray<int16_t>& heights = m_landscape.m_heights;
+        if (heights.Count() != m_landscape.LandWidth()) {
+          if (!heights.SetCapacity(m_landscape.LandWidth(), false))
+            return false;
+          heights.m_count = m_landscape.LandWidth();
+          for (int x = 0; x < heights.Count(); ++x)
+            heights[x] = (int16_t)m_landscape.LandHeight();
+        }
+        m_landscape.m_sentHeights = heights;
+        m_landscape.ApplyHeightRange(land.heights.Data(), 0, land.width - 1, land.width, land.height, hFactor, 1.0f);
         m_digestLastShot = 0;
       } else {
         const float hFactor = (float)m_landscape.LandWidth() / (float)land.width;
@@ -370,8 +381,11 @@ bool Game::ApplyServerMessage(const uint8_t* data, size_t length) {
       tank->m_id = r.tankId;
       if (r.argument == kOwnTankArgument)
         m_localTank = tank;
-      if (m_digestShot > 0)
-        ++m_digestTanksSeen;
+      // The turn's update carries one record per tank; the last of them completes it.
+      if (m_digestShot > 0 && ++m_digestTanksSeen >= m_tanks.Count()) {
+        WriteTurnDigest(m_digestShot);
+        m_digestShot = 0;
+      }
       return true;
     }
     case PacketUpdatePlayerWeapons: {
@@ -446,12 +460,12 @@ bool Game::ApplyServerMessage(const uint8_t* data, size_t length) {
       int type;
       if (!ReadEmptyMessage(data, length, &type))
         return false;
+      // The battle state starts afresh as on the server; the match values that follow set the turn.
       if (m_state != StateBattle && m_state != StateGameMenu) {
-        for (int i = 0; i < m_shots.Count(); ++i)
-          delete m_shots[i];
-        m_shots.Free();
+        const int32_t current = m_currentTank;
+        ResetMatch();
+        m_currentTank = current;
         m_crateList.Free();
-        m_winner = nullptr;
         SetState(StateBattle);
       }
       return true;

@@ -95,6 +95,26 @@ def digests(home):
     return {(int(b), int(s)): (land, tanks) for b, s, land, tanks in DIGEST.findall(log(home))}
 
 
+# The server's match, set through its menus as its owner would before starting it dedicated: one battle of tanks
+# with 300 hitpoints against an elite computer, at the fastest game speed.
+SERVER_SETUP = "\n".join([
+    'wait-text "Settings" 600', 'tap-text "Settings"', 'wait-text "Tank Options" 100', 'tap-text "Tank Options"',
+    'wait-text "Hitpoints" 100', 'tap-text "Hitpoints"'] + ["key LEFT"] * 6 + [
+    'tap-text "Done"', 'wait-text "Gameplay Options" 100', 'tap-text "Gameplay Options"',
+    'wait-text "Battles" 100', 'tap-text "Battles"', 'tap-text "Difficulty"'] + ["key RIGHT"] * 7 + [
+    'tap-text "Update Scale"'] + ["key RIGHT"] * 13 + ['tap-text "Done"', "frames 5", "quit"]) + "\n"
+
+
+def set_up_server(home):
+    path = os.path.join(home, "setup.txt")
+    with open(path, "w") as f:
+        f.write(SERVER_SETUP)
+    env = dict(os.environ, KABOLTER_HOST="headless", KABOLTER_HOME=home, SDL_AUDIODRIVER="dummy",
+               KABOLTER_SCRIPT=path)
+    subprocess.run([KABOLTER], env=env, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL, timeout=60)
+    os.remove(os.path.join(home, "log.txt"))
+
+
 def client_script(chat, presses):
     lines = ['wait-text "Settings" 600', 'tap-text "Settings"', 'wait-text "Network Game" 100',
              'tap-text "Network Game"', 'wait-text "Join Game" 100', 'tap-text "Join Game"',
@@ -128,6 +148,7 @@ def main():
         if MODE == "password":
             server_txt += "password secret\n"
         server = make_home(root, "server", {"server.txt": server_txt})
+        set_up_server(server)
         start(server, extra={"KABOLTER_DEDICATED": "1"})
         wait_for(lambda: "Dedicated server on port %d." % port in log(server), 30, "the server")
         listed = {"servers.txt": "# the test's server\n127.0.0.1:%d\n" % port}
