@@ -254,7 +254,15 @@ bool Game::MainMenuScreen(int fullScreen) {
     BitmapFont& font = *MenuItemFont();
     font.DrawText(&g_screen, W / 2, H / 2 - 3 * font.LineHeight() + offset, TextCentre, "Quit this game?");
   }
-  m_menu.Draw(&g_screen, MenuItemFont(), &m_fonts[2], offset, m_menuOffsetX, 0, descY, 0, m_noTouch != 0);
+  // A description that wraps starts higher, so that its last line still ends on the screen.
+  const char* help = m_menu.ItemHelp(page, m_menu.CurrentItem());
+  BitmapFont& descFont = m_fonts[2];
+  const int half = MenuItemFont()->LineHeight() / 2;
+  if (help && descFont.TextWidth(help) >= W - 2 * half) {
+    const int bottom = descY + descFont.WrappedHeight(help, W - half, nullptr);
+    if (bottom > H) descY -= bottom - H;
+  }
+  m_menu.Draw(&g_screen, MenuItemFont(), &descFont, offset, m_menuOffsetX, 0, descY, 0, m_noTouch != 0);
   return false;
 }
 
