@@ -50,17 +50,26 @@ void ForEachBlitRow(Surface& dst, const Surface& src, int sx, int sy, int sw, in
 
 // Row kernels. restrict and plain selects (no branches on the store) let the compiler vectorize them.
 // Sprite rows and runs are short and many, so rather than a call to memcpy and its loops with tails, every length
-// up to 32 pixels is covered by fixed-size copies of which the last may overlap the one before.
+// up to 32 pixels is covered by two or four fixed-size copies that may overlap; neighbouring rows of a shape mostly
+// fall in the same size class, so the few branches are well predicted.
 inline void CopyRow(uint16_t* __restrict d, const uint16_t* __restrict s, int n) {
   if (n > 32) {
     memcpy(d, s, (size_t)n * sizeof(uint16_t));
+  } else if (n > 16) {
+    uint64_t a[2], b[2], c[2], e[2];
+    memcpy(a, s, 16);
+    memcpy(b, s + 8, 16);
+    memcpy(c, s + n - 16, 16);
+    memcpy(e, s + n - 8, 16);
+    memcpy(d, a, 16);
+    memcpy(d + 8, b, 16);
+    memcpy(d + n - 16, c, 16);
+    memcpy(d + n - 8, e, 16);
   } else if (n >= 8) {
     uint64_t a[2], b[2];
-    for (int i = 0; i + 8 < n; i += 8) {
-      memcpy(a, s + i, 16);
-      memcpy(d + i, a, 16);
-    }
+    memcpy(a, s, 16);
     memcpy(b, s + n - 8, 16);
+    memcpy(d, a, 16);
     memcpy(d + n - 8, b, 16);
   } else if (n >= 4) {
     uint64_t a, b;
