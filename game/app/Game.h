@@ -475,9 +475,8 @@ public:
   void UpdateWind(float dt);
   Tank* CurrentTank() const;
   static uint16_t TeamColour(int team);
-  // -- calls from the battle simulation into systems other issues build. Declared here only (do not redeclare);
-  // each has a weak empty body in game/world/WorldHooks.cpp that the owning issue replaces with a strong
-  // definition in its own file.
+  // -- calls from the battle simulation into the systems around it (particles, effects, beams, crates, camera,
+  // land, movement, flow, the computer player, sound, images, the network), each defined in its system's file.
   void ShotExhaust(float dt, Shot* shot, WeaponDef* weapon);                       // particles
   void StartExplosionVisuals(const Vector2& point, WeaponDef* weapon);             // effects
   void ShowDamageNumber(float x, float y, int value);                              // effects

@@ -5,14 +5,3 @@
 
 #define KB_PENDING __attribute__((weak))
 
-// ---- pages of the battle and the network: the backdrop until each screen exists
-KB_PENDING bool Game::LobbyScreen(bool) {
-  DrawBackdrop();
-  return false;
-}
-KB_PENDING bool Game::ServerListScreen(bool) {
-  DrawBackdrop();
-  return false;
-}
-
-

@@ -60,6 +60,14 @@ void Game::ProgramFilePath(String& out, const char* name) const {
 }
 
 // ---------------------------------------------------------------------------------------------------------------
+// Game::WorldImage: a picture of the image cache for the battle world and the screens over it; null (reported by
+// AcquireImage) when it cannot be had. Weak, so that the world's tests can hand the battle pictures of their own.
+__attribute__((weak)) Surface* Game::WorldImage(const char* path) {
+  Surface* image = nullptr;
+  return AcquireImage(path, &image) ? image : nullptr;
+}
+
+// ---------------------------------------------------------------------------------------------------------------
 // Game::DrawBackdrop: the backdrop picture centred on the screen, or plain grey when there is none.
 void Game::DrawBackdrop() {
   if (!m_background || m_background->Width() <= 0) {
