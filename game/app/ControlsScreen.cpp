@@ -134,9 +134,12 @@ bool Game::ControlsScreen(bool tapMode) {
                    rowFontIndex);
   }
 
-  DrawButtonRect(&g_screen, &font, layout.customize, m_noTouch ? "1. Customize" : "Customize", defining);
-  DrawButtonRect(&g_screen, &font, layout.done, m_noTouch ? "2. Done" : "Done", defining);
-  DrawButtonRect(&g_screen, &font, layout.defaults, m_noTouch ? "3. Defaults" : "Defaults", defining);
+  // Captions too wide for buttons on a narrow screen take a smaller font.
+  const char* customize = m_noTouch ? "1. Customize" : "Customize";
+  BitmapFont& captions = *FitFont(customize, layout.customize.x1 - layout.customize.x0 - 6, (int)(layout.font - m_fonts));
+  DrawSkinnedButton(&g_screen, captions, layout.customize, customize, defining);
+  DrawSkinnedButton(&g_screen, captions, layout.done, m_noTouch ? "2. Done" : "Done", defining);
+  DrawSkinnedButton(&g_screen, captions, layout.defaults, m_noTouch ? "3. Defaults" : "Defaults", defining);
   return false;
 }
 

@@ -109,7 +109,7 @@ bool Game::HighScoreScreen(bool tapMode) {
   }
   DrawBattleMedals(W / 2, y + L2);
 
-  if (!m_noTouch) DrawButtonRect(&g_screen, &m_fonts[1], exit, "Exit", false);
+  if (!m_noTouch) DrawSkinnedButton(&g_screen, m_fonts[1], exit, "Exit", false);
   return false;
 }
 
@@ -214,9 +214,9 @@ bool Game::DefineWeaponsScreen(float, bool tapMode) {
   DrawFittedLine(W / 2, p.bottom - (FittedLineCount(hint, 2) - 1) * L2, hint, 2);
   font.PrintTo(&g_screen, W / 2, p.bottom + L2, TextCentre, "Page %d of %d", m_weaponsPage + 1, lastPage + 1);
   if (!m_noTouch) {
-    DrawButtonRect(&g_screen, &font, p.prev, "Prev", false);
-    DrawButtonRect(&g_screen, &font, p.next, "Next", false);
-    DrawButtonRect(&g_screen, &font, p.exit, "Exit", false);
+    DrawSkinnedButton(&g_screen, font, p.prev, "Prev", false);
+    DrawSkinnedButton(&g_screen, font, p.next, "Next", false);
+    DrawSkinnedButton(&g_screen, font, p.exit, "Exit", false);
   }
   return false;
 }
@@ -272,9 +272,9 @@ bool Game::DefineLandscapesScreen(float, bool tapMode) {
   DrawFittedLine(W / 2, p.bottom - (FittedLineCount(hint, 2) - 1) * L2, hint, 2);
   font.PrintTo(&g_screen, W / 2, p.bottom + L2, TextCentre, "Page %d of %d", m_landscapesPage + 1, lastPage + 1);
   if (!m_noTouch) {
-    DrawButtonRect(&g_screen, &font, p.prev, "Prev", false);
-    DrawButtonRect(&g_screen, &font, p.next, "Next", false);
-    DrawButtonRect(&g_screen, &font, p.exit, "Exit", false);
+    DrawSkinnedButton(&g_screen, font, p.prev, "Prev", false);
+    DrawSkinnedButton(&g_screen, font, p.next, "Next", false);
+    DrawSkinnedButton(&g_screen, font, p.exit, "Exit", false);
   }
   return false;
 }
@@ -375,9 +375,9 @@ bool Game::AboutScreen(float dt, bool tapMode) {
   }
 
   if (!m_noTouch) {
-    DrawButtonRect(&g_screen, &font, up, "/\\", m_aboutPage == 0);
-    DrawButtonRect(&g_screen, &font, down, "\\/", m_aboutPage == last);
-    DrawButtonRect(&g_screen, &font, exit, "Exit", false);
+    DrawSkinnedButton(&g_screen, font, up, "/\\", m_aboutPage == 0);
+    DrawSkinnedButton(&g_screen, font, down, "\\/", m_aboutPage == last);
+    DrawSkinnedButton(&g_screen, font, exit, "Exit", false);
   }
   return false;
 }

@@ -99,9 +99,9 @@ bool Game::PlayerSettingsScreen(bool tapMode) {
   const String name = count > 0 ? m_players.KeyAt(m_playerIndex) : String();
   const int textWidth =
       font.PrintTo(&g_screen, layout.nameX, layout.nameY, 0, "Player %d: %s", m_playerIndex + 1, name.c_str());
-  DrawButtonRect(&g_screen, &font, layout.previous, "<", false);
-  DrawButtonRect(&g_screen, &font, layout.next, ">", false);
-  DrawButtonRect(&g_screen, &font, layout.model, model.c_str(), false);
+  DrawSkinnedButton(&g_screen, font, layout.previous, "<", false);
+  DrawSkinnedButton(&g_screen, font, layout.next, ">", false);
+  DrawSkinnedButton(&g_screen, font, layout.model, model.c_str(), false);
 
   // The cursor shows for the second half of every 1.5 seconds.
   const float cycle = m_cursorTimer.ElapsedSeconds();
@@ -116,7 +116,7 @@ bool Game::PlayerSettingsScreen(bool tapMode) {
 
   if (complete) {
     g_screen.BlitKeyed(*pictures[0], layout.previous.x0, layout.nameY + L + 4, kColourKey);
-    DrawButtonRect(&g_screen, &font, layout.done, "Done", false);
+    DrawSkinnedButton(&g_screen, font, layout.done, "Done", false);
   }
   return false;
 }
