@@ -2,11 +2,13 @@
 """Network play with real processes on 127.0.0.1: a dedicated headless server and headless clients that find it by
 Refresh, join, chat in the lobby and play a whole match as scripted humans against the server's computer player.
 
-    network_play.py KABOLTER DATA_PAK match|three|password|hostile HOSTILE_PEER [--netns]
+    network_play.py KABOLTER DATA_PAK match|three|password|hostile|lossy HOSTILE_PEER
 
 After every turn both sides' per-turn digests in log.txt must be equal. "three" runs two clients and kills one of
-them mid-battle; "password" joins with a wrong password; "hostile" runs the hostile peer beside an honest client.
-Every run is bounded in time; exit 0 passed, 1 failed, 77 skipped.
+them mid-battle; "password" joins with a wrong password; "hostile" runs the hostile peer beside an honest client;
+"lossy" puts the server and the client in two network namespaces of their own, joined through vde-wirefilter with
+packet loss and delay (as root; skipped where namespaces cannot be made). Every run is bounded in time; exit 0
+passed, 1 failed, 77 skipped.
 """
 import os
 import re
@@ -140,18 +142,66 @@ def compare(server_home, client_home, name):
     print("%s: %d turns with equal land and tanks" % (name, len(common)))
 
 
+class LossyLink:
+    """Two namespaces, each with one tap device, joined by vde_plug through wirefilter: 3% loss, 40 ms each way."""
+    SERVER_IP, CLIENT_IP = "10.77.0.1", "10.77.0.2"
+
+    def __init__(self):
+        tag = str(os.getpid())
+        self.server_ns, self.client_ns = "kbnet-s" + tag, "kbnet-c" + tag
+        self.made = []
+
+    def skip(self, why):
+        print("SKIP: lossy link not available:", why)
+        raise SystemExit(77)
+
+    def up(self):
+        if os.geteuid() != 0:
+            self.skip("not root")
+        for tool in ("ip", "dpipe", "vde_plug", "wirefilter"):
+            if not shutil.which(tool):
+                self.skip("no " + tool)
+        for ns in (self.server_ns, self.client_ns):
+            if subprocess.run(["ip", "netns", "add", ns], capture_output=True).returncode != 0:
+                self.skip("cannot make a network namespace")
+            self.made.append(ns)
+        PROCS.append(subprocess.Popen(
+            ["dpipe", "ip", "netns", "exec", self.server_ns, "vde_plug", "tap://kbtap", "=", "wirefilter", "-l", "3",
+             "-d", "40", "=", "ip", "netns", "exec", self.client_ns, "vde_plug", "tap://kbtap"],
+            stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL))
+        for ns, ip in ((self.server_ns, self.SERVER_IP), (self.client_ns, self.CLIENT_IP)):
+            wait_for(lambda: subprocess.run(["ip", "netns", "exec", ns, "ip", "link", "show", "kbtap"],
+                                            capture_output=True).returncode == 0, 10, "the tap device")
+            for cmd in (["ip", "link", "set", "lo", "up"], ["ip", "link", "set", "kbtap", "up"],
+                        ["ip", "addr", "add", ip + "/24", "dev", "kbtap"]):
+                subprocess.run(["ip", "netns", "exec", ns] + cmd, check=True)
+
+    def prefix(self, ns):
+        return ["ip", "netns", "exec", ns]
+
+    def down(self):
+        for ns in self.made:
+            subprocess.run(["ip", "netns", "del", ns], capture_output=True)
+
+
 def main():
     root = tempfile.mkdtemp(prefix="kabolter-net-")
+    link = LossyLink() if MODE == "lossy" else None
     try:
+        server_prefix, client_prefix, server_ip = [], [], "127.0.0.1"
+        if link:
+            link.up()
+            server_prefix, client_prefix = link.prefix(link.server_ns), link.prefix(link.client_ns)
+            server_ip = link.SERVER_IP
         port = free_port()
         server_txt = "port %d\nservername Arena\nstattime 4\nshottime 15\n" % port
         if MODE == "password":
             server_txt += "password secret\n"
         server = make_home(root, "server", {"server.txt": server_txt})
         set_up_server(server)
-        start(server, extra={"KABOLTER_DEDICATED": "1"})
+        start(server, extra={"KABOLTER_DEDICATED": "1"}, prefix=server_prefix)
         wait_for(lambda: "Dedicated server on port %d." % port in log(server), 30, "the server")
-        listed = {"servers.txt": "# the test's server\n127.0.0.1:%d\n" % port}
+        listed = {"servers.txt": "# the test's server\n%s:%d\n" % (server_ip, port)}
 
         if MODE == "password":
             home = make_home(root, "mallory", listed)
@@ -167,8 +217,11 @@ def main():
         clients = []
         for name in names:
             home = make_home(root, name.lower(), listed)
-            clients.append((name, home, start(home, client_script("hello from " + name, 900),
-                                                  {"KABOLTER_OWNER": name})))
+            extra = {"KABOLTER_OWNER": name}
+            if link:
+                extra["KABOLTER_BROADCAST"] = "10.77.0.255"
+            clients.append((name, home, start(home, client_script("hello from " + name, 900), extra,
+                                                  prefix=client_prefix)))
         for name, home, _ in clients:
             wait_for(lambda: "%s joined" % name in log(server), 60, name + " to join")
         for name, home, _ in clients:
@@ -207,6 +260,8 @@ def main():
             if p.poll() is None:
                 p.kill()
             p.wait()
+        if link:
+            link.down()
         if os.environ.get("KABOLTER_KEEP_NET"):
             print("kept", root)
         else:
