@@ -924,6 +924,7 @@ public:
   int32_t m_digestTanksSeen = 0;
   int32_t m_digestLastShot = 0;                // client: the last turn digested in this battle
   uint32_t m_lastDigest[3] = {0, 0, 0};        // the last digest written: shot, land, tanks
+  uint8_t m_countdownAnnounced = 0;            // the lobby said "Starting game in" for this countdown
   uint8_t m_realPacing = 1;                    // a headless network game keeps real time (tests step by hand)
   int32_t m_discoverySocket = -1;              // UDP socket of a Refresh waiting for answers
   uint8_t m_refreshed = 0;                     // a Refresh was accepted since the list page was entered

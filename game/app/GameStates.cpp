@@ -95,6 +95,7 @@ void Game::SetState(int state) {
       if (m_needKeyboard) m_chatOpen = 1;
       m_lobbyTime = 0.0f;
       m_turnTimer = 0.0f;
+      m_countdownAnnounced = 0;
       RemoveSentryTanks();
       LoadBackground(kSteelPanel, true);
       if (m_isServer) {

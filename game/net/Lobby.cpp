@@ -45,12 +45,17 @@ bool Game::LobbyScreen(bool tapMode) {
   const float seconds = m_frameTime;
   if (m_tanks.Count() < m_matchMinPlayers) {
     m_turnTimer = 0.0f;
+    m_countdownAnnounced = 0;
   } else if (m_turnTimer < m_statTime) {
-    if (m_isServer && m_turnTimer == 0.0f)
+    // Once per countdown, also when a frame of no time leaves the timer at 0.
+    if (m_isServer && m_turnTimer == 0.0f && !m_countdownAnnounced) {
       Announce("Starting game in %d seconds.", (int)(m_statTime * 0.1f));
+      m_countdownAnnounced = 1;
+    }
     m_turnTimer += m_updateScale * seconds;
   }
   if (m_isServer && m_networkGame && m_turnTimer >= m_statTime) {
+    m_countdownAnnounced = 0;
     m_roundNumber = 1;
     m_battleNumber = 1;
     for (int i = 0; i < m_tanks.Count(); ++i)
@@ -90,7 +95,11 @@ bool Game::LobbyScreen(bool tapMode) {
     if (left < 0.0f) left = 0.0f;
     std::snprintf(title, sizeof(title), "%s starting in %.0f seconds", side, left);
   }
-  font.DrawText(&g_screen, W / 2, 0, TextCentre, title);
+  // The title stays clear of the "Exit" button: a title too wide for the space beside it takes the small font.
+  int bx0, by0, bx1, by1;
+  ExitButton(*this, &bx0, &by0, &bx1, &by1);
+  BitmapFont& titleFont = font.TextWidth(title) <= 2 * bx0 - W - 4 || m_fonts[5].GlyphCount() == 0 ? font : m_fonts[5];
+  titleFont.DrawText(&g_screen, W / 2, 0, TextCentre, title);
 
   String players("Players: ");
   for (int i = 0; i < m_tanks.Count(); ++i) {

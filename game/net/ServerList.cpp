@@ -42,6 +42,10 @@ ListLayout Layout(Game& g) {
   if (l.boxY1 < l.boxY0 + 3 * l.lh) l.boxY1 = l.boxY0 + 3 * l.lh;
   l.chatY = l.boxY1 + l.gap;
   l.buttonW = small ? 50 : 70;
+  // A caption wider than its button widens all four.
+  BitmapFont& caption = g.m_fonts[5].GlyphCount() > 0 ? g.m_fonts[5] : font;
+  for (const char* text : {"Join", "Page", "Refresh", "Exit"})
+    if (caption.TextWidth(text) + 8 > l.buttonW) l.buttonW = caption.TextWidth(text) + 8;
   l.buttonY = g.m_screenHeight - l.margin - (l.lh + 4);
   const int total = 4 * l.buttonW + 3 * l.gap;
   for (int i = 0; i < 4; ++i)
@@ -307,7 +311,7 @@ bool Game::ServerListScreen(bool tapMode) {
     for (int i = 0; i < 4; ++i) {
       g_screen.FillRect(l.buttonX[i], l.buttonY, l.buttonX[i] + l.buttonW, l.buttonY + l.lh + 4, 0, 160);
       g_screen.FrameRect(l.buttonX[i], l.buttonY, l.buttonX[i] + l.buttonW, l.buttonY + l.lh + 4, 0xFFFF, 255);
-      BitmapFont& small = m_fonts[7].GlyphCount() > 0 ? m_fonts[7] : font;
+      BitmapFont& small = m_fonts[5].GlyphCount() > 0 ? m_fonts[5] : font;
       small.DrawText(&g_screen, l.buttonX[i] + l.buttonW / 2, l.buttonY + (l.lh + 4 - small.LineHeight()) / 2,
                      TextCentre, kButtons[i]);
     }
