@@ -3,9 +3,11 @@
 // sizes, commands for tanks it does not own or that do not exist, fires out of turn and floods. Each time the server
 // cuts it off it connects again, until it has sent the number of messages asked for.
 //   hostile_peer HOST PORT MESSAGES
-// Prints what it sent and how often it was dropped; exits 0 when the server stayed reachable to the end.
+// Prints what it sent and how often it was dropped; exits 0 when the server stayed reachable to the end, cut it off
+// and never showed a tank of another player with the aim or position that only its own commands carry.
 #include <enet/enet.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -16,12 +18,23 @@
 namespace {
 
 const int kBurst = 160;              // more than the server takes from one client in a second
+// The aim and position every command of ours carries: odd enough that no tank reaches them by playing.
+const float kHostileAngle = 45.125f, kHostilePower = 512.375f, kHostileX = 10.125f;
 const uint32_t kConnectWaitMs = 3000;
 
 uint32_t g_seed = 12345;
 uint32_t Next() {
   g_seed = g_seed * 1103515245u + 12345u;
   return g_seed >> 8;
+}
+
+long g_foreignChanged = 0;            // records of tanks not ours that show our values
+std::vector<uint16_t> g_ownTanks;     // every tank we were given, over all connections
+
+float WireFloat(const uint8_t* wire, int offset) {
+  float f;
+  std::memcpy(&f, wire + offset, 4);
+  return f;
 }
 
 struct Link {
@@ -39,10 +52,19 @@ void Service(Link& link, uint32_t waitMs) {
     if (e.type == ENET_EVENT_TYPE_RECEIVE) {
       TankRecordMessage r;
       if (ReadTankRecord(e.packet->data, e.packet->dataLength, &r)) {
-        if (r.argument == 1)
+        if (r.argument == 1) {
           link.ownTank = r.tankId;
+          g_ownTanks.push_back(r.tankId);
+        }
         else if (r.tankId != link.ownTank)
           link.otherTanks.push_back(r.tankId);
+        // The block's aim (offsets 48, 52), firing aim (92, 96) and x (108).
+        const bool ours = std::find(g_ownTanks.begin(), g_ownTanks.end(), r.tankId) != g_ownTanks.end();
+        if (!ours &&
+            ((WireFloat(r.wire, 48) == kHostileAngle && WireFloat(r.wire, 52) == kHostilePower) ||
+             (WireFloat(r.wire, 96) == kHostileAngle && WireFloat(r.wire, 92) == kHostilePower) ||
+             WireFloat(r.wire, 108) == kHostileX))
+          ++g_foreignChanged;
       }
       enet_packet_destroy(e.packet);
     } else if (e.type == ENET_EVENT_TYPE_DISCONNECT) {
@@ -80,15 +102,16 @@ std::vector<std::vector<uint8_t>> ValidMessages(uint16_t tank) {
     TankCommandRecord c = {};
     c.type = (uint16_t)type;
     c.tankId = tank;
-    c.power = 500.0f;
-    c.angle = 45.0f;
+    c.power = kHostilePower;
+    c.angle = kHostileAngle;
     c.weaponIndex = 1;
     keep(BuildTankCommand(&b, c));
   }
   TankUpdateRecord u = {};
   u.tankId = tank;
-  u.power = 300.0f;
-  u.x = 10.0f;
+  u.power = kHostilePower;
+  u.angle = kHostileAngle;
+  u.x = kHostileX;
   keep(BuildTankUpdate(&b, u));
   keep(BuildEmptyMessage(&b, ServerReady));
   keep(BuildChat(&b, tank, "password hijack"));
@@ -198,8 +221,9 @@ int main(int argc, char** argv) {
   }
   if (link.host) enet_host_destroy(link.host);
   std::printf("hostile peer: %ld messages over %ld connections (mutated %ld, wrong sizes %ld, foreign or unknown "
-              "tanks %ld, fires out of turn %ld, floods %ld); dropped by the server %ld times\n",
-              sent, connections, kinds[0], kinds[1], kinds[2], kinds[3], kinds[4], drops);
+              "tanks %ld, fires out of turn %ld, floods %ld); dropped by the server %ld times; tanks of others "
+              "that took our aim or position: %ld\n",
+              sent, connections, kinds[0], kinds[1], kinds[2], kinds[3], kinds[4], drops, g_foreignChanged);
   enet_deinitialize();
-  return drops > 0 ? 0 : 1;
+  return drops > 0 && g_foreignChanged == 0 ? 0 : 1;
 }
