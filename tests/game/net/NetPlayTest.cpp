@@ -496,3 +496,31 @@ TEST_F(NetPlayTest, ServerListFileLinesAndAnswersAreCheckedWhole) {
   EXPECT_TRUE(IsServerQuery(q, sizeof(q)));
   EXPECT_FALSE(IsServerQuery(q, sizeof(q) - 1));
 }
+
+TEST_F(NetPlayTest, SentBytesCountEveryReceiverAndOverlongMessagesAreNotSent) {
+  std::unique_ptr<Game> serverGame = MakeServer();
+  Game& server = *serverGame;
+  RawPeer a, b, c;
+  ASSERT_TRUE(a.Connect(server));
+  ASSERT_TRUE(b.Connect(server));
+  ASSERT_TRUE(c.Connect(server));
+  for (int k = 0; k < 50 && server.m_peerRecords.Count() < 3; ++k) {
+    PumpWith(server, a, 1);
+    b.Service();
+    c.Service();
+  }
+  ASSERT_EQ(server.m_peerRecords.Count(), 3);
+  std::vector<uint8_t> message(32, 0);
+  server.m_bytesSent = 0;
+  server.SendNetMessage(message.data(), 32, nullptr);
+  EXPECT_EQ(server.m_bytesSent, 156);
+  server.SendNetMessage(message.data(), 32, server.m_peerRecords[0]->peer);
+  EXPECT_EQ(server.m_bytesSent, 208);
+  std::vector<uint8_t> huge(65536, 0);
+  EXPECT_LT(server.SendNetMessage(huge.data(), 65536, nullptr), 0);
+  EXPECT_EQ(server.m_bytesSent, 208);
+  // A client without a server sends nothing.
+  std::unique_ptr<Game> clientGame = MakeSide();
+  EXPECT_LT(clientGame->SendNetMessage(message.data(), 32, nullptr), 0);
+  EXPECT_EQ(clientGame->m_bytesSent, 0);
+}
