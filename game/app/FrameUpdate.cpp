@@ -217,4 +217,9 @@ void Game::DrawFrameOverlays() {
     BitmapFont& font = m_fonts[2];
     font.Print(g_screen.Width() - 2, g_screen.Height() - m_hudHeight - font.LineHeight(), TextRight, "Demo mode");
   }
+  // A screenshot that could not be saved says so for a few seconds over whatever page is shown.
+  if (m_shotNoticeTime > 0.0f) {
+    ShowStatusBox(m_shotNotice.c_str(), false);
+    m_shotNoticeTime -= m_frameTime;
+  }
 }

@@ -388,6 +388,7 @@ public:
   Tank* ShoppingTank();
   void DepotAutoBuy();                         // the shopping tank shops by itself, then the list follows
   // Screenshots (Screenshots.cpp).
+  void ShowShotNotice(const char* text);       // shown for 3 seconds by the frame overlays
   // Loading and munitions deployment (LoadingScreen.cpp, Deployment.cpp).
   void LoadGameAssets();
   bool LoadHudBitmaps();
@@ -846,6 +847,8 @@ public:
   int32_t m_scoreBottom = 0;                   // bottom edge of the scoreboard's last drawing
   float m_shownWind = -1.0f;                   // wind strength the indicator showed last
   float m_repeatTime = 0.0f;                   // real seconds of a held HUD control not yet repeated
+  String m_shotNotice;                         // why the last screenshot was not saved
+  float m_shotNoticeTime = 0.0f;               // seconds it is still shown
   Surface* m_popupSkin[4] = {nullptr, nullptr, nullptr, nullptr}; // dialog, button, tail up, tail down
 
   // Bitmaps from the image cache (not owned).

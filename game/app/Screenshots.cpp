@@ -10,9 +10,17 @@
 #include "host/HostFiles.h"
 
 // ================
+// Game::ShowShotNotice
+// ================
+void Game::ShowShotNotice(const char* text) {
+  m_shotNotice = text;
+  m_shotNoticeTime = 3.0f;
+}
+
+// ================
 // Game::TakeScreenshot
 // The name is claimed by creating the file exclusively, so two screenshots never share one; a failed write leaves
-// no file behind and says so, and the game goes on.
+// no file behind and says so on the screen (the reason goes to the log), and the game goes on.
 // ================
 void Game::TakeScreenshot() {
   if (!g_screen.Pixels() || g_screen.Width() < 1 || g_screen.Height() < 1)
@@ -24,7 +32,7 @@ void Game::TakeScreenshot() {
   for (int attempt = 0; attempt < 16 && !claim; ++attempt) {
     if (!FindFreeNumberedName(folder.c_str(), "shot", ".jpg", 4, name)) {
       LogPrintf("No free screenshot name is left.\n");
-      ShowStatusBox("Screen shot not saved: no free name.", false);
+      ShowShotNotice("Screen shot not saved");
       return;
     }
     claim = host::OpenFile(name.c_str(), "wbx");
@@ -33,7 +41,7 @@ void Game::TakeScreenshot() {
   }
   if (!claim) {
     LogPrintf("Could not create %s: %s\n", name.c_str(), strerror(errno));
-    ShowStatusBox("Screen shot not saved: the folder cannot be written.", false);
+    ShowShotNotice("Screen shot not saved");
     return;
   }
   fclose(claim);
@@ -41,7 +49,7 @@ void Game::TakeScreenshot() {
   if (hr < 0) {
     DeleteNamedFile(name.c_str());
     LogPrintf("Could not write %s (0x%x).\n", name.c_str(), (unsigned)hr);
-    ShowStatusBox("Screen shot not saved.", false);
+    ShowShotNotice("Screen shot not saved");
     return;
   }
   LogPrintf("Saved %s\n", name.c_str());

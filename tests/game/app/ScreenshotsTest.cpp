@@ -78,6 +78,8 @@ TEST_F(Screenshots, AFolderThatCannotBeWrittenLeavesNoFile) {
   EXPECT_FALSE(Exists("shot0000.jpg"));
   struct stat st;
   EXPECT_NE(stat("/proc/shot0000.jpg", &st), 0);
+  EXPECT_GT(game->m_shotNoticeTime, 0.0f) << "the player is told";
+  EXPECT_STREQ(game->m_shotNotice.c_str(), "Screen shot not saved");
   game->TakeScreenshot();   // the game goes on: the next one works
   EXPECT_TRUE(Exists("shot0000.jpg"));
 }
