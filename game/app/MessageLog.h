@@ -16,7 +16,7 @@ struct MessageLine {
 
 class MessageLog {
 public:
-  static const int kMaxLines = 256;
+  static constexpr int kMaxLines = 256;
 
   MessageLog();
   ~MessageLog();
