@@ -334,8 +334,10 @@ void Game::LoseClient(_ENetPeer* peer) {
 void Game::DropPeer(_ENetPeer* peer) {
   if (!peer || !m_isServer)
     return;
-  LogPrintf("Dropping client %x:%u after %d refused messages.\n", peer->address.host, peer->address.port,
-            (int)m_refusedMessages);
+  const NetPeerRecord* record = PeerRecord(peer);
+  LogPrintf("Dropping client %x:%u: %u messages and %u bytes this second, %u refused in a row.\n",
+            peer->address.host, peer->address.port, record ? record->messages : 0u, record ? record->bytes : 0u,
+            record ? record->refused : 0u);
   LoseClient(peer);
   enet_peer_disconnect_now(peer, 0);
 }
