@@ -14,6 +14,7 @@ namespace {
 const float kRefreshInterval = 30.0f;     // seconds between two accepted refreshes
 const float kAnswerWindow = 5.0f;         // seconds a Refresh listens for answers
 const int kAnswersPerFrame = 64;
+const int kQueryCopies = 3;               // a query is a single datagram; copies ride out a lost one
 const uint32_t kServersFileMax = 16384;
 const char kBroadcastVariable[] = "KABOLTER_BROADCAST";
 
@@ -128,7 +129,8 @@ void Game::RefreshServerList() {
     toNetwork = enet_address_set_host_ip(&to, broadcast) == 0;
   if (toNetwork) {
     to.port = (enet_uint16)m_port;
-    enet_socket_send(socket, &to, &buffer, 1);
+    for (int k = 0; k < kQueryCopies; ++k)
+      enet_socket_send(socket, &to, &buffer, 1);
   }
   String path;
   ProgramFilePath(path, kServersFileName);
@@ -145,7 +147,8 @@ void Game::RefreshServerList() {
       if (enet_address_set_host(&to, listed[i].host.c_str()) != 0)
         continue;
       to.port = listed[i].port;
-      enet_socket_send(socket, &to, &buffer, 1);
+      for (int k = 0; k < kQueryCopies; ++k)
+        enet_socket_send(socket, &to, &buffer, 1);
     }
   }
   m_refreshTimer.Reset();
