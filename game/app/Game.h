@@ -460,6 +460,7 @@ public:
   void ShuffleTanks();
   void PrepareInventories();
   void ShareTeamInventory(Tank* tank);
+  void PayLivingTanks(float amount, bool mayBuy);
   int FreeTeamNumber() const;
   bool IsTankIdUsed(uint32_t id) const;
   const char* BotName();

@@ -248,26 +248,12 @@ void Game::NextTurn() {
         ChangeWind(false, 0.0f);
       index = 0;
       m_roundNumber += 1;
-      for (int t = 0; t < count; ++t) {
-        Tank* tank = m_tanks[t];
-        if (!IsAlive(tank))
-          continue;
-        if (m_buyTime == 1)
-          tank->m_mayBuy = 1;
-        tank->m_credits += m_creditRound;
-        ShareTeamInventory(tank);
-      }
+      PayLivingTanks(m_creditRound, m_buyTime == 1);
     }
   } while (!IsAlive(m_tanks[index]) && index != start);
   m_currentTank = index;
 
-  for (int t = 0; t < count; ++t) {
-    Tank* tank = m_tanks[t];
-    if (!IsAlive(tank))
-      continue;
-    tank->m_credits += m_creditTurn;
-    ShareTeamInventory(tank);
-  }
+  PayLivingTanks(m_creditTurn, false);
   Tank* now = CurrentTank();
   if (now->m_inventory.Count() < 5 && (now->m_level > 0 || (m_buyTime == 3 && !m_networkGame))) {
     m_depotOpen = 0;
@@ -281,6 +267,53 @@ void Game::NextTurn() {
   if (m_isServer)
     NetTurnUpdate();
   RefreshWeaponSelector();
+}
+
+// ================
+// Game::PayLivingTanks
+// Every living tank in list order is paid (and may buy again when mayBuy is set), then shares with its team. A team
+// ends with its first living member's goods and the credits of all its payments added one by one, so with many
+// tanks (sentries pile up in long battles) the state is carried from one member to the next and spread over the team
+// once. A server sends every tank as it shares, so it takes the tank-by-tank way.
+// ================
+void Game::PayLivingTanks(float amount, bool mayBuy) {
+  const int count = m_tanks.Count();
+  if (m_isServer) {
+    for (int t = 0; t < count; ++t) {
+      Tank* tank = m_tanks[t];
+      if (!IsAlive(tank))
+        continue;
+      if (mayBuy)
+        tank->m_mayBuy = 1;
+      tank->m_credits += amount;
+      ShareTeamInventory(tank);
+    }
+    return;
+  }
+  GrowArray<Tank*> last;  // the team's latest paid member, one entry per team met
+  for (int t = 0; t < count; ++t) {
+    Tank* tank = m_tanks[t];
+    if (!IsAlive(tank))
+      continue;
+    int k = 0;
+    while (k < last.Count() && last[k]->m_team != tank->m_team)
+      ++k;
+    if (k == last.Count()) {
+      last.Append(tank);
+    } else {
+      const Tank* from = last[k];
+      tank->m_inventory = from->m_inventory;
+      tank->m_credits = from->m_credits;
+      tank->m_selected = from->m_selected;
+      tank->m_mayBuy = from->m_mayBuy;
+      last[k] = tank;
+    }
+    if (mayBuy)
+      tank->m_mayBuy = 1;
+    tank->m_credits += amount;
+  }
+  for (int k = 0; k < last.Count(); ++k)
+    ShareTeamInventory(last[k]);
 }
 
 // ================
