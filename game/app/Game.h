@@ -7,6 +7,7 @@
 #include "engine/core/GrowArray.h"
 #include "engine/core/String.h"
 #include "engine/core/StringArray.h"
+#include "engine/core/Vector2.h"
 #include "engine/graphics/BitmapFont.h"
 #include "engine/graphics/Surface.h"
 #include "engine/platform/Application.h"
@@ -19,42 +20,31 @@
 #include "engine/gui/OnScreenKeyboard.h"
 #include "engine/gui/OptionsMenu.h"
 #include "engine/gui/Panels.h"
-#include "engine/gui/Panels.h"
 #include "engine/gui/PopupMessages.h"
 #include "game/app/MessageLog.h"
 #include "game/app/TankMunitions.h"
 #include "game/net/ServerEntry.h"
+#include "game/world/AimResult.h"
+#include "game/world/BattleEndText.h"
+#include "game/world/BurstSystem.h"
+#include "game/world/Crate.h"
+#include "game/world/FlareSystem.h"
+#include "game/world/FloatingNumbers.h"
+#include "game/world/Landscape.h"
+#include "game/world/LandscapeEntry.h"
+#include "game/world/SmokeSystem.h"
+#include "game/world/TrailSystem.h"
+#include "game/world/Weather.h"
 
-struct _ENetHost;
-struct _ENetPeer;
-struct NetPeerRecord;
-
-// ---- battle world types (game/world) ----
 class Tank;
 class Shot;
 class WeaponDef;
 class ParticleEffect;
 class ShockWave;
-class BitmapFont;
 struct VolleyEntry;
-// ---- end battle world types ----
-#include "engine/core/Vector2.h"
-#include "game/world/FloatingNumbers.h"
-#include "game/world/Landscape.h"
-// -- effects, camera, crates, flow (world2)
-#include "game/world/BurstSystem.h"
-#include "game/world/BattleEndText.h"
-#include "game/world/Crate.h"
-#include "game/world/FlareSystem.h"
-#include "game/world/LandscapeEntry.h"
-#include "game/world/SmokeSystem.h"
-#include "game/world/TrailSystem.h"
-#include "game/world/Weather.h"
-// -- end world2
-// -- computer player (ai)
-#include "game/world/AimResult.h"
-// -- end ai
-
+struct NetPeerRecord;
+struct _ENetHost;
+struct _ENetPeer;
 // The page and mode of the game; changed only through Game::SetState. 3, 6 and 18 are not used.
 enum GameState {
   StateNone = 0,
@@ -136,12 +126,18 @@ public:
   virtual host::HRESULT MouseWheel(int32_t x, int32_t y, int32_t steps);
   virtual host::LRESULT WndProc(host::HWND window, uint32_t message, host::WPARAM wParam, host::LPARAM lParam);
 
-  // --- start-up and shutdown (game/app/Startup.cpp)
+  // --- start-up, settings and shutdown (game/app/Startup.cpp, GameInit.cpp, Settings.cpp, Controls.cpp)
   bool LoadGameData();
   bool SetAsideUnreadSettings(const char* path);   // false: a file is there that must not be written over
   bool CheckFreeMemory();
   bool CheckFreeMemoryAmount(double megabytes);  // the question itself, for a given amount
   void Shutdown();
+  bool GameInit();
+  bool LoadFonts();                    // the nine fonts for the screen width (game/app/GameInit.cpp)
+  void SaveSettings();                 // "settings.dat" (game/app/Settings.cpp)
+  void ApplyDeviceDefaults();
+  void SetDefaultControls();           // the default actions and keys (game/app/Controls.cpp)
+  bool LoadSaveControls(bool write);   // "controls.dat"; true when at least one byte moved
 
   // --- states and frames (game/app/GameStates.cpp, game/app/FrameUpdate.cpp)
   void SetState(int state);
@@ -152,14 +148,6 @@ public:
   float FrameCap() const;            // the frame target in seconds, 0 for none (after Power Save has run)
   bool IsComputerTurn();             // the tank whose turn it is belongs to a computer player
   void DrawFrameOverlays();          // frame-rate line and "Demo mode"
-
-  // --- deferred initialisation and settings
-  bool GameInit();
-  bool LoadFonts();                    // the nine fonts for the screen width (game/app/GameInit.cpp)
-  void SaveSettings();                 // "settings.dat" (game/app/Settings.cpp)
-  void ApplyDeviceDefaults();
-  void SetDefaultControls();           // the default actions and keys (game/app/Controls.cpp)
-  bool LoadSaveControls(bool write);   // "controls.dat"; true when at least one byte moved
 
   // --- screen metrics and splash (game/app/ScreenMetrics.cpp)
   void SetDisplayMetrics();
@@ -187,6 +175,10 @@ public:
   bool SoundRepeatGuard(const char* name);
   void RestartSound();                 // the sound system with the audio settings (game/app/Sound.cpp)
   void ProgramFilePath(String& out, const char* name) const;
+
+  // --- console (game/app/Console.cpp)
+  void ConsolePrint(const char* format, ...) __attribute__((format(printf, 2, 3)));
+  void ClearConsoleMessages();
 
   // --- pages drawn by UpdateFrame. A page in tap mode handles the current stylus event and returns true when the
   // caller should click; in draw mode it draws.
@@ -278,80 +270,7 @@ public:
   void SendChat(const char* text, uint32_t senderId, _ENetPeer* sourcePeer);
   void DrawChatBox(int x, int y, int width, int lines);
 
-  // --- console (game/app/Console.cpp)
-  void ConsolePrint(const char* format, ...) __attribute__((format(printf, 2, 3)));
-  void ClearConsoleMessages();
-
-  // --- network role (game/net)
-  // Hosts, connections and the service (NetHosts.cpp).
-  host::HRESULT CreateServerHost();
-  host::HRESULT ConnectToServer();
-  void ServiceNetwork();
-  void Disconnect();
-  void ReleaseNetwork();                             // the host gone at once, without a word to the peers
-  int SendNetMessage(const uint8_t* data, uint32_t length, _ENetPeer* peer);
-  void LoseClient(_ENetPeer* peer);                  // a server forgets a client: its tanks removed or retired
-  void DropPeer(_ENetPeer* peer);                    // a server cuts a flooding or hostile client off
-  NetPeerRecord* PeerRecord(_ENetPeer* peer);        // the server's record of a connected client, or none
-  void PaceRealClock();                              // a headless side keeps real time while a network game runs
-  // Senders (NetSenders.cpp): each builds its message and hands it to SendNetMessage.
-  void SendEmptyMessage(int type, _ENetPeer* peer = nullptr);
-  void SendTankCommand(Tank* tank, int type, uint32_t argument, int weaponIndex);
-  void SendSettings(_ENetPeer* peer);
-  void SendLandscape(int type, _ENetPeer* peer);
-  void SendTank(Tank* tank, int type, int argument, _ENetPeer* peer);
-  void SendTankWeapons(Tank* tank);
-  void SendJoinRequest(const char* name, const char* model);
-  void SendCrateEvent(int operation, int kind, int value, int crateId, float x, float y, _ENetPeer* peer);
-  void SendTankUpdate(Tank* tank);
-  // The receive side (NetReceive.cpp): every message is read whole before anything is applied.
-  void ReceivePacket(_ENetPeer* peer, const uint8_t* data, size_t length);
-  bool ApplyServerMessage(const uint8_t* data, size_t length);                 // client: false when refused
-  bool ApplyClientMessage(_ENetPeer* peer, const uint8_t* data, size_t length); // server: false when refused
-  bool AcceptJoin(_ENetPeer* peer, const uint8_t* data, size_t length);
-  Tank* PeerTank(_ENetPeer* peer, uint32_t tankId);  // the peer's own tank of that id, or none
-  void RemoveTankAt(int index);                      // out of the list and destroyed, no pointer left to it
-  uint32_t NextTankId();                             // unique for the match, never reused
-  // Per-turn digests of land and tanks in "log.txt" (TurnDigest.cpp).
-  uint32_t LandDigest() const;
-  uint32_t TankDigest() const;
-  void WriteTurnDigest(int shot);
-  // Chat, console and admin commands (Chat.cpp).
-  bool HandleConsoleCommand(const char* text, uint16_t senderId);
-  bool HandleAdminCommand(const char* text, uint16_t senderId);
-  void KickTank(const char* name);
-  static void SanitizeText(char* text);
-  void Announce(const char* format, ...) __attribute__((format(printf, 2, 3)));
-  Tank* FindTankById(uint32_t id) const;
-  // Lobby and match start (Lobby.cpp).
-  void StartNetworkBattle();
-  void DropUnreadyTanks();
-  void RetireTeam(Tank* tank);
-  // Server list and joining (ServerList.cpp).
-  void NextServerPage();
-  int ServerRowAt(int y);
-  void RefreshServerList();                          // asks the network and the listed addresses
-  void CollectServerAnswers();                       // answers that arrived since the last frame
-  // A dedicated server started from the environment (DedicatedServer.cpp).
-  bool DedicatedServerRequested() const;
-  void StartDedicatedServer();
-  // ---- network messages (game/net) ----
-  // Each writes one message into m_sendBuffer and returns its length, 0 when there is none to send; handing the
-  // bytes to the network host is the sender's step.
-  int WriteEmptyMessage(int type);
-  int WriteTankCommand(Tank* tank, int type, int weaponIndex, uint32_t argument);
-  int WriteSettings();                                     // stores the current tank's id first
-  int WriteLandscape(int type);                            // 2 all columns; 8 the changed ones (0: none changed)
-  int WriteTank(Tank* tank, int type, int argument);
-  int WriteTankWeapons(Tank* tank);
-  int WriteJoinRequest(const char* name, const char* model);
-  int WriteCrateEvent(int operation, int kind, int value, int crateId, float x, float y);
-  int WriteTankUpdate(Tank* tank);
-  int WriteChat(uint16_t senderId, const char* text);
-  GrowArray<uint8_t> m_sendBuffer;                         // grows to the longest message, never shrinks
-  // ---- end network messages ----
-
-  // ---- battle screens (game/app) ----
+  // --- battle screens (game/app)
   // The HUD and the step to the next battle (Hud.cpp).
   void DrawHud();
   void ShowHudTip(int index, int x, int y);
@@ -371,7 +290,6 @@ public:
   void DrawLifeBar(int x, int y, int halfWidth, int halfHeight, float fraction, uint16_t fillColour,
                    uint16_t restColour);
   void MinimapRect(int* x, int* y, int* width, int* height) const;
-  // Stylus aiming and driving (StylusAim.cpp).
   // Scoreboard and statistics (Scoreboard.cpp).
   void DrawTeamLine(BitmapFont& font, int x, int y, int align, int team);
   uint16_t TeamColor(int team);
@@ -393,9 +311,8 @@ public:
   void LoadGameAssets();
   bool LoadHudBitmaps();
   bool LoadPopupSkin();
-  // ---- end battle screens ----
 
-  // ---- battle world (game/world) ----
+  // --- battle world (game/world)
   bool InitLandscapeTable();
   int LoadWeaponDefinitions();
   void BattleFrame();
@@ -406,26 +323,6 @@ public:
   void ClearFlares();
   void ClearLandTexture();           // the land forgets the background picture it was textured with
   void DeleteWorldObjects();         // every tank, shot, weapon definition and particle effect, arrays emptied
-
-  GrowArray<Tank*> m_tanks;                    // owned
-  GrowArray<Shot*> m_shots;                    // owned
-  GrowArray<WeaponDef*> m_weapons;             // owned; every row of the table, by name
-  GrowArray<WeaponDef*> m_enabledWeapons;      // views into m_weapons, by cost
-  GrowArray<ParticleEffect*> m_particleEffects; // owned
-  GrowArray<ShockWave*> m_shockWaves;          // owned
-  Surface m_waveSurface;                       // explosion waves, screen-sized when they are on
-
-  int32_t m_currentTank = -1;                  // index into m_tanks
-  int32_t m_landSeed = -1;
-  int32_t m_shotNumber = 1;
-  Tank* m_localTank = nullptr;                 // the tank this device plays on the network
-  Tank* m_winner = nullptr;                    // shown once a battle is decided
-  int32_t m_landWidth = 0;
-  uint8_t m_autoScrolling = 0;                 // the camera scrolls by itself
-  float m_moveRange = 0.0f;                    // the current tank still drives
-  float m_startCountdown = 0.0f;
-  uint8_t m_movingSound = 0;
-  float m_turnTimer = 0.0f;
   // Battle world operations: weapons (Weapons.cpp), shots and impact (ShotUpdate.cpp), damage (Damage.cpp),
   // turns (TurnCycle.cpp), match set-up (MatchSetup.cpp), the frame (BattleFrame.cpp), wind (Wind.cpp).
   int ParseWeaponDefinitions(char* text);      // the tables of a loaded "weapons.txt"; 0 or a negative code
@@ -530,38 +427,7 @@ public:
   void NetSendFire(Tank* tank);                                                    // network: ServerFire
   void NetAnnounce(const char* text);                                              // Game::Announce
   void NetRetireTeam(Tank* tank);                                                  // Game::RetireTeam
-
-  Landscape m_landscape;
-  FloatingNumbers m_floatingNumbers;
-  Vector2 m_wind;
-  Vector2 m_gustVelocity;
-  float m_gustTimer = 0.0f;
-  int32_t m_shotPhase = 0;                     // ShotPhase
-  int32_t m_fireStage = 0;
-  float m_fireTimer = 0.0f;
-  Tank* m_firingTank = nullptr;
-  float m_resolveTime = 0.0f;
-  int32_t m_roundNumber = 1;
-  int32_t m_battleNumber = 1;
-  uint8_t m_impactSeen = 0;
-  int32_t m_movedThisTurn = 0;
-  uint16_t m_jetKeys = 0;
-  Vector2 m_cameraFollow;
-  Vector2 m_predictedImpact;
-  uint8_t m_battleOver = 0;
-  float m_battleOverTime = 0.0f;
-  float m_falloutClock = 0.0f;
-  float m_tauntTimer = 0.0f;
-  uint8_t m_manualScroll = 0;
-  float m_viewX = 0.0f;
-  float m_viewY = 0.0f;
-  float m_landScale = 1.0f;
-  uint16_t m_serverLandWidth = 0;
-  uint16_t m_serverLandHeight = 0;
-  uint8_t m_weatherSnow = 0;
-  uint8_t m_weatherRain = 0;
-  int32_t m_botNameIndex = 0;
-  // -- effects, camera, crates, flow (world2)
+  // Systems around the simulation, each in its own file.
   // Camera (Camera.cpp).
   bool AnyTankDriving();
   // Tank movement (TankMovement.cpp).
@@ -609,28 +475,8 @@ public:
   void BattleEndTexts(BattleEndText* out);     // the end screen's heading, winner line and hint pair
   // Landscape set-up (Landscape_Setup.cpp).
   void FreeLandscapeTable();                   // at exit: the entries and the thumbnails they own
-
-  TrailSystem m_trails;
-  FlareSystem m_flares;
-  ParticleSystem m_particles;
-  BurstSystem m_bursts;
-  SmokeSystem m_smoke;
-  Weather m_weather;
-  GrowArray<Crate> m_crateList;
-  GrowArray<LandscapeEntry> m_landscapes;
-  Surface m_beamStamp;                         // scratch square of the beam weapons
-  float m_viewTargetX = 0.0f;
-  float m_viewTargetY = 0.0f;
-  float m_scrollSpeed = 50.0f;                 // land pixels per game second
-  float m_fireworksTimer = 0.0f;
-  uint8_t m_fireworksArmed = 0;                // the timer was given its first value
-  int32_t m_fireworksLaunched = 0;
-  int32_t m_fireworksCount = 0;
-  float m_nextFireworkTime = 0.0f;
-  BattleEndText m_endText;                     // what the end screen says, decided every frame after the end
-  // -- end world2
-  // -- computer player (ai)
-  // Trajectory simulation, aim search and targets (ComputerPlayer.cpp); shopping (ComputerShopping.cpp).
+  // Computer player: trajectory simulation, aim search and targets (ComputerPlayer.cpp); shopping
+  // (ComputerShopping.cpp).
   bool SimulateShot(Vector2& position, Vector2& velocity, const Vector2& targetPoint, float radius,
                     float* distanceOut);
   void PredictShotPath(Tank* tank, GrowArray<Vector2>& points);
@@ -644,11 +490,75 @@ public:
   void CollectWeapons(GrowArray<WeaponDef*>* out, const GrowArray<WeaponDef*>& weapons, const WeaponDef* pointer,
                       const char* name, const char* type, int extType);
   bool BuyRandomOfExtType(Tank* tank, int extType, float factor);
-  // -- end ai
-  // ---- end battle world ----
+
+  // --- network role (game/net)
+  // Hosts, connections and the service (NetHosts.cpp).
+  host::HRESULT CreateServerHost();
+  host::HRESULT ConnectToServer();
+  void ServiceNetwork();
+  void Disconnect();
+  void ReleaseNetwork();                             // the host gone at once, without a word to the peers
+  int SendNetMessage(const uint8_t* data, uint32_t length, _ENetPeer* peer);
+  void LoseClient(_ENetPeer* peer);                  // a server forgets a client: its tanks removed or retired
+  void DropPeer(_ENetPeer* peer);                    // a server cuts a flooding or hostile client off
+  NetPeerRecord* PeerRecord(_ENetPeer* peer);        // the server's record of a connected client, or none
+  void PaceRealClock();                              // a headless side keeps real time while a network game runs
+  // Senders (NetSenders.cpp): each builds its message and hands it to SendNetMessage.
+  void SendEmptyMessage(int type, _ENetPeer* peer = nullptr);
+  void SendTankCommand(Tank* tank, int type, uint32_t argument, int weaponIndex);
+  void SendSettings(_ENetPeer* peer);
+  void SendLandscape(int type, _ENetPeer* peer);
+  void SendTank(Tank* tank, int type, int argument, _ENetPeer* peer);
+  void SendTankWeapons(Tank* tank);
+  void SendJoinRequest(const char* name, const char* model);
+  void SendCrateEvent(int operation, int kind, int value, int crateId, float x, float y, _ENetPeer* peer);
+  void SendTankUpdate(Tank* tank);
+  // The receive side (NetReceive.cpp): every message is read whole before anything is applied.
+  void ReceivePacket(_ENetPeer* peer, const uint8_t* data, size_t length);
+  bool ApplyServerMessage(const uint8_t* data, size_t length);                 // client: false when refused
+  bool ApplyClientMessage(_ENetPeer* peer, const uint8_t* data, size_t length); // server: false when refused
+  bool AcceptJoin(_ENetPeer* peer, const uint8_t* data, size_t length);
+  Tank* PeerTank(_ENetPeer* peer, uint32_t tankId);  // the peer's own tank of that id, or none
+  void RemoveTankAt(int index);                      // out of the list and destroyed, no pointer left to it
+  uint32_t NextTankId();                             // unique for the match, never reused
+  // Per-turn digests of land and tanks in "log.txt" (TurnDigest.cpp).
+  uint32_t LandDigest() const;
+  uint32_t TankDigest() const;
+  void WriteTurnDigest(int shot);
+  // Chat, console and admin commands (Chat.cpp).
+  bool HandleConsoleCommand(const char* text, uint16_t senderId);
+  bool HandleAdminCommand(const char* text, uint16_t senderId);
+  void KickTank(const char* name);
+  static void SanitizeText(char* text);
+  void Announce(const char* format, ...) __attribute__((format(printf, 2, 3)));
+  Tank* FindTankById(uint32_t id) const;
+  // Lobby and match start (Lobby.cpp).
+  void StartNetworkBattle();
+  void DropUnreadyTanks();
+  void RetireTeam(Tank* tank);
+  // Server list and joining (ServerList.cpp).
+  void NextServerPage();
+  int ServerRowAt(int y);
+  void RefreshServerList();                          // asks the network and the listed addresses
+  void CollectServerAnswers();                       // answers that arrived since the last frame
+  // A dedicated server started from the environment (DedicatedServer.cpp).
+  bool DedicatedServerRequested() const;
+  void StartDedicatedServer();
+  // Message writers: each writes one message into m_sendBuffer and returns its length, 0 when there is none to
+  // send; handing the bytes to the network host is the sender's step.
+  int WriteEmptyMessage(int type);
+  int WriteTankCommand(Tank* tank, int type, int weaponIndex, uint32_t argument);
+  int WriteSettings();                                     // stores the current tank's id first
+  int WriteLandscape(int type);                            // 2 all columns; 8 the changed ones (0: none changed)
+  int WriteTank(Tank* tank, int type, int argument);
+  int WriteTankWeapons(Tank* tank);
+  int WriteJoinRequest(const char* name, const char* model);
+  int WriteCrateEvent(int operation, int kind, int value, int crateId, float x, float y);
+  int WriteTankUpdate(Tank* tank);
+  int WriteChat(uint16_t senderId, const char* text);
 
   // ======== fields ========
-  // Members with a constructor, in the order they are built.
+  // Members with a constructor.
   String m_resolution;                         // stored in "settings.dat", printed at quit
   StringArray m_aboutLines;                    // About page text, one entry per page
   String m_dataPath;                           // program folder + "data.pak"
@@ -674,29 +584,23 @@ public:
   PopupMessages m_helpPopups;                  // help tips
   PopupMessages m_depotPopups;                 // weapons depot tips
   PopupMessages m_worldPopups;                 // anchored in world coordinates
-  // FloatingNumbers m_floatingNumbers, TrailSystem m_trails and FlareSystem m_flares live in the battle world block.
   PropertyList m_players;                      // the human player roster
   ControlMap m_controls;                       // the actions and their keys; its record is "controls.dat"
   int32_t m_keyRecord[7] = {-1, 0, 0, 0, 0, 0, 0}; // key handling state of the input dispatch
-  // The crate list m_crateList comes here with the crates.
   StringArray m_tankModels;
   StringArray m_postFirePhrases;
   StringArray m_taunts;
   StringArray m_deathPhrases;
   String m_previewName;                        // trajectory preview for a tank of this name
-  // Landscape m_landscape, ParticleSystem m_particles, BurstSystem m_bursts, SmokeSystem m_smoke come here.
   HighResTimer m_tapTimer;                     // double taps
   HighResTimer m_holdTimer;                    // held stylus repeats HUD taps
   HighResTimer m_dragTimer;
   OptionsMenu m_menu;                          // every menu page
-  // Weather m_weather lives in the battle world block.
   GrowArray<_ENetPeer*> m_clientPeers;         // network role
   MessageLog m_messages;                       // console, chat and announcement lines
-  // The server list m_serverList comes with the network.
   String m_chatText;                           // the chat line being typed
   OnScreenKeyboard m_keyboard;
   HighResTimer m_cursorTimer;                  // the blinking cursor of name entry
-  // The landscape table m_landscapes lives in the battle world block.
   StringArray m_soundNames;                    // repeat guard of sound effects, one timer per name
   GrowArray<HighResTimer> m_soundTimers;
 
@@ -906,6 +810,75 @@ public:
   int32_t m_dragOwner = 0;                     // 0 none, 1 stylus aiming, 2 minimap, 3 scoreboard
   uint8_t m_chatOpen = 0;
 
+  // Battle world.
+  GrowArray<Tank*> m_tanks;                    // owned
+  GrowArray<Shot*> m_shots;                    // owned
+  GrowArray<WeaponDef*> m_weapons;             // owned; every row of the table, by name
+  GrowArray<WeaponDef*> m_enabledWeapons;      // views into m_weapons, by cost
+  GrowArray<ParticleEffect*> m_particleEffects; // owned
+  GrowArray<ShockWave*> m_shockWaves;          // owned
+  Surface m_waveSurface;                       // explosion waves, screen-sized when they are on
+
+  int32_t m_currentTank = -1;                  // index into m_tanks
+  int32_t m_landSeed = -1;
+  int32_t m_shotNumber = 1;
+  Tank* m_localTank = nullptr;                 // the tank this device plays on the network
+  Tank* m_winner = nullptr;                    // shown once a battle is decided
+  int32_t m_landWidth = 0;
+  uint8_t m_autoScrolling = 0;                 // the camera scrolls by itself
+  float m_moveRange = 0.0f;                    // the current tank still drives
+  float m_startCountdown = 0.0f;
+  uint8_t m_movingSound = 0;
+  float m_turnTimer = 0.0f;
+  Landscape m_landscape;
+  FloatingNumbers m_floatingNumbers;
+  Vector2 m_wind;
+  Vector2 m_gustVelocity;
+  float m_gustTimer = 0.0f;
+  int32_t m_shotPhase = 0;                     // ShotPhase
+  int32_t m_fireStage = 0;
+  float m_fireTimer = 0.0f;
+  Tank* m_firingTank = nullptr;
+  float m_resolveTime = 0.0f;
+  int32_t m_roundNumber = 1;
+  int32_t m_battleNumber = 1;
+  uint8_t m_impactSeen = 0;
+  int32_t m_movedThisTurn = 0;
+  uint16_t m_jetKeys = 0;
+  Vector2 m_cameraFollow;
+  Vector2 m_predictedImpact;
+  uint8_t m_battleOver = 0;
+  float m_battleOverTime = 0.0f;
+  float m_falloutClock = 0.0f;
+  float m_tauntTimer = 0.0f;
+  uint8_t m_manualScroll = 0;
+  float m_viewX = 0.0f;
+  float m_viewY = 0.0f;
+  float m_landScale = 1.0f;
+  uint16_t m_serverLandWidth = 0;
+  uint16_t m_serverLandHeight = 0;
+  uint8_t m_weatherSnow = 0;
+  uint8_t m_weatherRain = 0;
+  int32_t m_botNameIndex = 0;
+  TrailSystem m_trails;
+  FlareSystem m_flares;
+  ParticleSystem m_particles;
+  BurstSystem m_bursts;
+  SmokeSystem m_smoke;
+  Weather m_weather;
+  GrowArray<Crate> m_crateList;
+  GrowArray<LandscapeEntry> m_landscapes;
+  Surface m_beamStamp;                         // scratch square of the beam weapons
+  float m_viewTargetX = 0.0f;
+  float m_viewTargetY = 0.0f;
+  float m_scrollSpeed = 50.0f;                 // land pixels per game second
+  float m_fireworksTimer = 0.0f;
+  uint8_t m_fireworksArmed = 0;                // the timer was given its first value
+  int32_t m_fireworksLaunched = 0;
+  int32_t m_fireworksCount = 0;
+  float m_nextFireworkTime = 0.0f;
+  BattleEndText m_endText;                     // what the end screen says, decided every frame after the end
+
   // Network role.
   uint8_t m_networkGame = 0;
   uint8_t m_isServer = 0;
@@ -919,7 +892,7 @@ public:
   int32_t m_matchMinPlayers = 0;
   int32_t m_matchMaxPlayers = 0;
   int32_t m_currentTankId = 0;
-  // The rest of the network role.
+  GrowArray<uint8_t> m_sendBuffer;             // grows to the longest message, never shrinks
   GrowArray<ServerEntry> m_serverList;
   GrowArray<NetPeerRecord*> m_peerRecords;     // owned; one per connected client of a server
   uint32_t m_lastTankId = 0;                   // the highest id the server has given out this match
