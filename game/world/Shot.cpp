@@ -145,13 +145,24 @@ void Shot::SpawnCluster(WeaponDef* weapon, GrowArray<Shot*>& shots, bool useVari
   }
 }
 
-bool Shot::HitsTank(const Tank& tank) const {
-  if (m_age < 1.0f && &tank == m_owner)
+// The shot's own half size is passed in so a test against many tanks reads the weapon once.
+static bool Touches(const Shot& shot, const Tank& tank, float halfSize) {
+  if (shot.m_age < 1.0f && &tank == shot.m_owner)
     return false;
-  const Vector2 c = tank.Centre();
-  const float dx = m_pos.x - c.x, dy = m_pos.y - c.y;
-  const float reach = m_weapon->Value(WvSize) * 0.5f + tank.m_radius;
+  const float cx = tank.m_pos.x + tank.m_centreOffset.x, cy = tank.m_pos.y + tank.m_centreOffset.y;  // Centre()
+  const float dx = shot.m_pos.x - cx, dy = shot.m_pos.y - cy;
+  const float reach = halfSize + tank.m_radius;
   return dx * dx + dy * dy < reach * reach;
+}
+
+bool Shot::HitsTank(const Tank& tank) const { return Touches(*this, tank, m_weapon->Value(WvSize) * 0.5f); }
+
+bool Shot::HitsPlayingTank(const GrowArray<Tank*>& tanks) const {
+  const float halfSize = m_weapon->Value(WvSize) * 0.5f;
+  for (int t = 0; t < tanks.Count(); ++t)
+    if (tanks[t]->m_state == TankPlaying && Touches(*this, *tanks[t], halfSize))
+      return true;
+  return false;
 }
 
 // ================

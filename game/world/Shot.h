@@ -30,6 +30,7 @@ public:
   void SpawnCluster(WeaponDef* weapon, GrowArray<Shot*>& shots, bool useVariance, float speedScale,
                     float offsetFactor);
   bool HitsTank(const Tank& tank) const;
+  bool HitsPlayingTank(const GrowArray<Tank*>& tanks) const;  // any tank in play, in any order
   int DamageTank(Tank& tank, float blastScale, float kickX, float kickScale);
   Vector2 TailPoint() const;
   int TakeWholeCount(float amount);

@@ -47,11 +47,8 @@ void Game::UpdateShots(float dt) {
     if (x < -50 || x >= W + 50) {
       remove = true;
     } else {
-      if (!shot->IsBeam() && ext != ExtMineLayer && ext != ExtSentry) {
-        for (int t = 0; t < m_tanks.Count() && !hit; ++t)
-          if (m_tanks[t]->m_state == TankPlaying && shot->HitsTank(*m_tanks[t]))
-            hit = true;
-      }
+      if (!shot->IsBeam() && ext != ExtMineLayer && ext != ExtSentry)
+        hit = shot->HitsPlayingTank(m_tanks);
       const int h = m_landscape.HeightAt(x);
       if (!shot->m_underground && shot->m_pos.y > (float)h)
         shot->m_underground = 1;

@@ -302,9 +302,15 @@ void Tank::Update(const Landscape& land, bool buryTanks, float dt, float ax, flo
     if (m_pos.x < half)
       m_pos.x = half;
   }
-  Vector2 arm = m_turretOffset;
-  arm.Rotate(m_tilt + 270.0f);
-  m_turretPivot = Vector2(m_pos.x + arm.x, m_pos.y + arm.y);
+  // Most tanks keep their tilt from frame to frame, so the turned arm is kept with what it was turned from.
+  const float turn = m_tilt + 270.0f;
+  if (turn != m_armTurn || m_turretOffset.x != m_armFrom.x || m_turretOffset.y != m_armFrom.y) {
+    m_arm = m_turretOffset;
+    m_arm.Rotate(turn);
+    m_armTurn = turn;
+    m_armFrom = m_turretOffset;
+  }
+  m_turretPivot = Vector2(m_pos.x + m_arm.x, m_pos.y + m_arm.y);
 }
 
 // ================

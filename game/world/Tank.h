@@ -2,6 +2,7 @@
 // motion on the destructible land, geometry from its bitmaps, and its drawing. 132 bytes of it, from the id on,
 // travel on the network; WriteWire and ReadWire move them field by field, little-endian.
 #pragma once
+#include <cmath>
 #include <cstdint>
 
 #include "engine/core/GrowArray.h"
@@ -134,6 +135,10 @@ private:
     float height = 0.0f, slope = 0.0f;
   };
   mutable SupportCache m_supportCache;
+  // The turret arm turned by m_armTurn degrees from m_armFrom (a NaN turn: nothing kept yet).
+  Vector2 m_arm;
+  Vector2 m_armFrom;
+  float m_armTurn = NAN;
   void SettleOn(float height, float slope);        // SettleOnGround with the support line found
   void SlideDownSteepGround(const Landscape& land, float dt, float height, float slope);
 
