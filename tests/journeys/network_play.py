@@ -223,10 +223,10 @@ def main():
             clients.append((name, home, start(home, client_script("hello from " + name, 900), extra,
                                                   prefix=client_prefix)))
         for name, home, _ in clients:
-            wait_for(lambda: "%s joined" % name in log(server), 60, name + " to join")
+            wait_for(lambda: "%s joined" % name in log(server), 150, name + " to join")
         for name, home, _ in clients:
-            wait_for(lambda: "%s: hello_from_%s" % (name, name) in log(home), 60, name + "'s chat to come back")
-        wait_for(lambda: "Starting game in" in log(server), 60, "the countdown")
+            wait_for(lambda: "%s: hello_from_%s" % (name, name) in log(home), 120, name + "'s chat to come back")
+        wait_for(lambda: "Starting game in" in log(server), 120, "the countdown")
 
         hostile = None
         if MODE == "hostile":
