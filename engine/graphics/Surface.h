@@ -99,7 +99,7 @@ public:
   void AddColour(uint16_t colour);              // saturating add to every pixel of the clip rectangle
   void AddPixel(int x, int y, uint16_t colour);
   void BlitAndOr(const Surface& sprite, const Surface& mask, int x, int y); // d = (d & m) | s
-  // (Surface_BlitSpecial.cpp) the source rectangle turned left-right
+  // (Surface_BlitVariants.cpp) the source rectangle turned left-right
   void BlitMirroredRect(const Surface& src, int sx, int sy, int sw, int sh, int dx, int dy);
   // a copy that skips the source pixels carrying every marker bit (kMarkerBits)
   void BlitMarkedRect(const Surface& src, int sx, int sy, int sw, int sh, int dx, int dy);

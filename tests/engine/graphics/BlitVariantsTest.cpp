@@ -21,7 +21,7 @@ void MakeTarget(Surface& s, int w, int h) {
 
 }  // namespace
 
-TEST(BlitSpecialTest, MirroredRectangleUnderTheClip) {
+TEST(BlitVariantsTest, MirroredRectangleUnderTheClip) {
   struct Case {
     const char* name;
     int sx, sy, sw, sh, dx, dy;
@@ -56,7 +56,7 @@ TEST(BlitSpecialTest, MirroredRectangleUnderTheClip) {
   }
 }
 
-TEST(BlitSpecialTest, LongMirroredRowsMoveInGroups) {
+TEST(BlitVariantsTest, LongMirroredRowsMoveInGroups) {
   // Rows of 8 and more pixels go in groups: every width around a group's size, cut on either side.
   for (int width : {7, 8, 9, 16, 19, 33}) {
     Surface src, dst;
@@ -74,7 +74,7 @@ TEST(BlitSpecialTest, LongMirroredRowsMoveInGroups) {
   }
 }
 
-TEST(BlitSpecialTest, MarkedPixelsAreHoles) {
+TEST(BlitVariantsTest, MarkedPixelsAreHoles) {
   Surface src, dst;
   ASSERT_EQ(1, src.Create(4, 1));
   const uint16_t row[4] = {0x1234, kMarkerBits, 0xFFFF, (uint16_t)(kMarkerBits & ~1)};
@@ -87,7 +87,7 @@ TEST(BlitSpecialTest, MarkedPixelsAreHoles) {
   EXPECT_EQ((uint16_t)(kMarkerBits & ~1), dst.Row(0)[3]) << "one bit missing: copied";
 }
 
-TEST(BlitSpecialTest, WholeSourceWrappersAndFastTiling) {
+TEST(BlitVariantsTest, WholeSourceWrappersAndFastTiling) {
   Surface src, mask, a, b;
   ASSERT_EQ(1, src.Create(5, 4));
   ASSERT_EQ(1, mask.Create(5, 4));
@@ -106,7 +106,7 @@ TEST(BlitSpecialTest, WholeSourceWrappersAndFastTiling) {
   for (int i = 0; i < 12 * 9; ++i) ASSERT_EQ(a.m_pixels[i], b.m_pixels[i]) << i;
 }
 
-TEST(BlitSpecialTest, MaskByGreen) {
+TEST(BlitVariantsTest, MaskByGreen) {
   Surface pic, mask, other;
   ASSERT_EQ(1, pic.Create(3, 1));
   ASSERT_EQ(1, mask.Create(3, 1));
@@ -123,7 +123,7 @@ TEST(BlitSpecialTest, MaskByGreen) {
   EXPECT_EQ(0, pic.Row(0)[2]);
 }
 
-TEST(BlitSpecialTest, NinePatchCornersOnceEdgesRepeated) {
+TEST(BlitVariantsTest, NinePatchCornersOnceEdgesRepeated) {
   // A 6 x 6 skin: corners 2 x 2, middle pieces 2 x 2; each pixel names its skin position.
   Surface skin;
   ASSERT_EQ(1, skin.Create(6, 6));
