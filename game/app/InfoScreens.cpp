@@ -39,6 +39,22 @@ ListPageLayout LayOutListPage(int W, int H, int T, int L0, int L2, int margin) {
   return p;
 }
 
+// Keeps a list page's number within 0..last; returns the index of its first row.
+int ClampListPage(int32_t* page, int last, int perPage) {
+  if (*page > last) *page = last;
+  if (*page < 0) *page = 0;
+  return *page * (perPage > 0 ? perPage : 0);
+}
+
+// The entry under a tap strictly inside the list box; -1 outside the box, -2 inside it but on no entry.
+int ListRowAt(const ListPageLayout& p, int x, int y, int W, int M, int rowH, int perPage, int first, int count) {
+  if (perPage <= 0 || x <= M || x >= W - M || y <= p.top || y >= p.bottom)
+    return -1;
+  const int row = (y - p.top) / rowH;
+  const int index = first + row;
+  return row < perPage && index < count ? index : -2;
+}
+
 } // namespace
 
 // ---------------------------------------------------------------------------------------------------------------
@@ -162,24 +178,18 @@ bool Game::DefineWeaponsScreen(float, bool tapMode) {
   const int count = m_weapons.Count();
   // Without room for a row there is one page and nothing on it.
   const int lastPage = perPage > 0 ? count / perPage : 0;
-  if (m_weaponsPage > lastPage) m_weaponsPage = lastPage;
-  if (m_weaponsPage < 0) m_weaponsPage = 0;
-  const int first = m_weaponsPage * (perPage > 0 ? perPage : 0);
+  const int first = ClampListPage(&m_weaponsPage, lastPage, perPage);
 
   if (tapMode) {
-    const int x = m_stylusPoint[0];
-    const int y = m_stylusPoint[1];
-    if (perPage > 0 && x > M && x < W - M && y > p.top && y < p.bottom) {
-      const int row = (y - p.top) / L2;
-      const int index = first + row;
-      if (row < perPage && index < count) {
-        m_weapons[index]->m_enabled = m_weapons[index]->m_enabled ? 0 : 1;
-        PlayClick();
-        BuildEnabledWeaponList(m_weapons, &m_enabledWeapons);
-        return true;
-      }
-      return false;
+    const int index = ListRowAt(p, m_stylusPoint[0], m_stylusPoint[1], W, M, L2, perPage, first, count);
+    if (index >= 0) {
+      m_weapons[index]->m_enabled = m_weapons[index]->m_enabled ? 0 : 1;
+      PlayClick();
+      BuildEnabledWeaponList(m_weapons, &m_enabledWeapons);
+      return true;
     }
+    if (index == -2)
+      return false;
     return ListPageButtonTap(p.prev, p.next, p.exit, &m_weaponsPage, lastPage);
   }
 
@@ -236,23 +246,17 @@ bool Game::DefineLandscapesScreen(float, bool tapMode) {
   const int perPage = rowH > 0 ? (p.bottom - p.top) / rowH : 0;
   const int count = m_landscapes.Count();
   const int lastPage = perPage > 0 ? (count > 0 ? (count - 1) / perPage : 0) : 0;
-  if (m_landscapesPage > lastPage) m_landscapesPage = lastPage;
-  if (m_landscapesPage < 0) m_landscapesPage = 0;
-  const int first = m_landscapesPage * (perPage > 0 ? perPage : 0);
+  const int first = ClampListPage(&m_landscapesPage, lastPage, perPage);
 
   if (tapMode) {
-    const int x = m_stylusPoint[0];
-    const int y = m_stylusPoint[1];
-    if (perPage > 0 && x > M && x < W - M && y > p.top && y < p.bottom) {
-      const int row = (y - p.top) / rowH;
-      const int index = first + row;
-      if (row < perPage && index < count) {
-        m_landscapes[index].enabled = m_landscapes[index].enabled ? 0 : 1;
-        PlayClick();
-        return true;
-      }
-      return false;
+    const int index = ListRowAt(p, m_stylusPoint[0], m_stylusPoint[1], W, M, rowH, perPage, first, count);
+    if (index >= 0) {
+      m_landscapes[index].enabled = m_landscapes[index].enabled ? 0 : 1;
+      PlayClick();
+      return true;
     }
+    if (index == -2)
+      return false;
     return ListPageButtonTap(p.prev, p.next, p.exit, &m_landscapesPage, lastPage);
   }
 
