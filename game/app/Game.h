@@ -235,6 +235,8 @@ public:
   // --- input dispatch (game/app/InputDispatch.cpp)
   void OnKeyDown(uint32_t key);
   void OnChar(uint32_t ch);
+  int32_t ChatTauntKey() const;         // the key of "Chat Taunt", -1 while unbound
+  void SendChatLine();                 // sends the typed line and closes it (the lobby's on-screen keyboard keeps it)
   void OnStylus(int move, int upButton, int downButton, int32_t x, int32_t y);
   bool OnTap(bool fromStylus);
   bool MenuTap(int x, int y, int released);

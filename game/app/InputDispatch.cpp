@@ -31,6 +31,10 @@ bool Game::KeyIs(uint32_t key, int action) const {
   return bound != -1 && (uint32_t)bound == key;
 }
 
+int32_t Game::ChatTauntKey() const {
+  return ActChatTaunt < m_controls.m_actionKeys.Count() ? m_controls.m_actionKeys[ActChatTaunt] : -1;
+}
+
 bool Game::IsDigitKey(uint32_t key) const { return m_noTouch && key >= '0' && key <= '9'; }
 
 bool Game::HasCurrentTank() const { return m_currentTank >= 0 && m_currentTank < m_tanks.Count(); }
@@ -167,8 +171,15 @@ bool Game::MenuTap(int x, int y, int released) {
 }
 
 // ---------------------------------------------------------------------------------------------------------------
-// Game::OnChar: printable Latin-1 below 127 and backspace; everything else is ignored.
+// Game::OnChar: printable Latin-1 below 127 and backspace; everything else is ignored. With "Chat Taunt" unbound
+// (its default) Enter stands for it on the chat line: it opens the line in the lobby, whose hint asks for Enter, and
+// sends an open line. A bound key does that itself, so Enter stays out of its way.
 void Game::OnChar(uint32_t ch) {
+  if (ch == (uint32_t)kKeyEnter && !m_controlsOpen && ChatTauntKey() == -1) {
+    if (m_chatOpen) SendChatLine();
+    else if (m_state == StateNetworkLobby) m_chatOpen = 1;
+    return;
+  }
   if (m_chatOpen) {
     if (ch == 8) {
       if (m_chatText.Length() > 0) m_chatText = String(m_chatText.c_str(), m_chatText.Length() - 1);
@@ -179,6 +190,12 @@ void Game::OnChar(uint32_t ch) {
     return;
   }
   if (m_state == StatePlayerSettings && (ch == 8 || (ch >= 32 && ch <= 126))) EditPlayerName(ch);
+}
+
+void Game::SendChatLine() {
+  SendChat(m_chatText.c_str(), m_localTank ? m_localTank->m_id : 0, nullptr);
+  m_chatText = "";
+  m_chatOpen = m_state == StateNetworkLobby && m_needKeyboard ? 1 : 0;
 }
 
 // ---------------------------------------------------------------------------------------------------------------
@@ -215,10 +232,7 @@ void Game::OnKeyDown(uint32_t key) {
 
   if (m_chatOpen) {
     if (KeyIs(key, ActChatTaunt)) {
-      SendChat(m_chatText.c_str(), m_localTank ? m_localTank->m_id : 0, nullptr);
-      m_chatText = "";
-      m_chatOpen = 0;
-      if (m_state == StateNetworkLobby && m_needKeyboard) m_chatOpen = 1;
+      SendChatLine();
     } else if (KeyIs(key, ActExit)) {
       m_chatOpen = 0;
     }

@@ -164,13 +164,7 @@ bool Game::KeyboardTap() {
   const int32_t code = m_keyboard.KeyAt(m_stylusPoint[0], m_stylusPoint[1], picture, m_hiRes ? 2 : 1);
   if (code < 0) return false;
   OnChar((uint32_t)code);
-  if (code == kKeyEnter) {
-    // Enter sends the chat line; with "Chat Taunt" unbound (its default) it has no key to stand for.
-    if (m_chatOpen) {
-      SendChat(m_chatText.c_str(), m_localTank ? m_localTank->m_id : 0, nullptr);
-      m_chatText = "";
-      m_chatOpen = m_state == StateNetworkLobby ? 1 : 0;
-    }
-  }
+  // Enter is the key of "Chat Taunt"; unbound, the character itself has done its work.
+  if (code == kKeyEnter && ChatTauntKey() != -1) OnKeyDown((uint32_t)ChatTauntKey());
   return true;
 }

@@ -49,15 +49,16 @@ def controls_dat():
     return struct.pack("<Ii%di" % n, 1, n, *CONTROL_KEYS) + struct.pack("<i%di" % n, n, *CONTROL_FLAGS)
 
 
-def make_home(root, name, files):
+def make_home(root, name, files, controls=True):
     home = os.path.join(root, name)
     os.makedirs(home)
     shutil.copy(DATA_PAK, os.path.join(home, "data.pak"))
     for file_name, text in files.items():
         with open(os.path.join(home, file_name), "w") as f:
             f.write(text)
-    with open(os.path.join(home, "controls.dat"), "wb") as f:
-        f.write(controls_dat())
+    if controls:
+        with open(os.path.join(home, "controls.dat"), "wb") as f:
+            f.write(controls_dat())
     return home
 
 
@@ -117,13 +118,19 @@ def set_up_server(home):
     os.remove(os.path.join(home, "log.txt"))
 
 
-def client_script(chat, presses):
+# Return as the window sends it: the key of "Fire cannon" and the character 13.
+ENTER = ["key FIRE", "char 13"]
+
+
+def client_script(chat, presses, enter=False):
     lines = ['wait-text "Settings" 600', 'tap-text "Settings"', 'wait-text "Network Game" 100',
              'tap-text "Network Game"', 'wait-text "Join Game" 100', 'tap-text "Join Game"',
              'wait-text "Refresh" 100', 'tap-text "Refresh"', 'wait-text "Arena" 300', 'frames 15',
              'tap-text "Arena"', 'frames 15', 'tap-text "Join"', 'wait-text "Players:" 300']
     if chat:
-        lines += ["key T"] + ["char " + c for c in chat.replace(" ", "_")] + ["key T", "frames 10"]
+        # Default controls leave "Chat Taunt" unbound: Enter opens and sends the line, as the lobby's hint says.
+        chat_key = ENTER if enter else ["key T"]
+        lines += chat_key + ["char " + c for c in chat.replace(" ", "_")] + chat_key + ["frames 10"]
     for _ in range(presses):
         lines += ["key FIRE", "frames 20"]
     lines.append("quit")
@@ -216,11 +223,12 @@ def main():
         names = ["Alice", "Bob"] if MODE == "three" else ["Alice"]
         clients = []
         for name in names:
-            home = make_home(root, name.lower(), listed)
+            defaults = name == "Bob"   # Bob keeps the default controls
+            home = make_home(root, name.lower(), listed, controls=not defaults)
             extra = {"KABOLTER_OWNER": name}
             if link:
                 extra["KABOLTER_BROADCAST"] = "10.77.0.255"
-            clients.append((name, home, start(home, client_script("hello from " + name, 900), extra,
+            clients.append((name, home, start(home, client_script("hello from " + name, 900, enter=defaults), extra,
                                                   prefix=client_prefix)))
         for name, home, _ in clients:
             wait_for(lambda: "%s joined" % name in log(server), 150, name + " to join")

@@ -1,5 +1,6 @@
 // Input dispatch: double taps, the rest timer, the "Exit" key through the menu levels, keys that match no action,
-// the chat line and name limits, aiming keys with their repeat steps, and the controls overlay taking every key.
+// the chat line (Enter standing for an unbound "Chat Taunt") and name limits, aiming keys with their repeat steps,
+// and the controls overlay taking every key.
 #include "tests/game/app/MenuTestKit.h"
 
 #include "game/world/ShotPhase.h"
@@ -78,6 +79,46 @@ TEST_F(MenuGame, ChatLineAndNameLimits) {
   EXPECT_STREQ(game->m_players.KeyAt(0).c_str(), "Fourteen ch");
   game->OnChar(8);
   EXPECT_STREQ(game->m_players.KeyAt(0).c_str(), "Fourteen c");
+}
+
+TEST_F(MenuGame, EnterOpensAndSendsTheLobbyChatWhileChatTauntIsUnbound) {
+  auto lastLine = [&]() -> std::string {
+    const MessageLine* line = game->m_messages.Line(game->m_messages.Count() - 1);
+    return line ? line->text.c_str() : "";
+  };
+  game->m_needKeyboard = 0;   // a hardware keyboard: the lobby shows "Press ENTER to chat"
+  game->SetState(StateNetworkLobby);
+  game->OnChar(kKeyEnter);
+  ASSERT_EQ(game->m_chatOpen, 1);
+  for (const char* c = "gg all"; *c; ++c) game->OnChar((uint8_t)*c);
+  game->OnChar(kKeyEnter);
+  EXPECT_EQ(game->m_chatOpen, 0);
+  EXPECT_EQ(game->m_chatText.Length(), 0);
+  EXPECT_EQ(lastLine(), "gg all");
+
+  // Outside the lobby Enter opens nothing (it is the menus' and the battle's own key), but sends an open line.
+  game->SetState(StateMainMenu);
+  game->OnChar(kKeyEnter);
+  EXPECT_EQ(game->m_chatOpen, 0);
+  game->m_chatOpen = 1;
+  game->OnChar('x');
+  game->OnChar(kKeyEnter);
+  EXPECT_EQ(game->m_chatOpen, 0);
+  EXPECT_EQ(lastLine(), "x");
+
+  // A bound "Chat Taunt" is the chat key: Enter no longer opens or sends, it is an ignored character.
+  game->m_controls.m_actionKeys[12] = 'T';
+  game->SetState(StateNetworkLobby);
+  game->OnChar(kKeyEnter);
+  EXPECT_EQ(game->m_chatOpen, 0);
+  game->OnKeyDown('T');
+  ASSERT_EQ(game->m_chatOpen, 1);
+  game->OnChar('y');
+  game->OnChar(kKeyEnter);
+  EXPECT_EQ(game->m_chatOpen, 1);
+  game->OnKeyDown('T');
+  EXPECT_EQ(game->m_chatOpen, 0);
+  EXPECT_EQ(lastLine(), "y");
 }
 
 TEST_F(MenuGame, AimingKeysStepFasterWhenHeldAndStayInRange) {
