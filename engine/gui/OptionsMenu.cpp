@@ -333,8 +333,13 @@ void OptionsMenu::RefreshValueText(int page, int item)
         break;
     case OptionList: {
         const int64_t index = (int64_t)*static_cast<const int32_t*>(it->m_field) - (int32_t)it->m_minimum;
-        if (index >= 0 && index < it->m_valueNames.Count())
+        const int count = it->m_valueNames.Count();
+        if (index >= 0 && index < count)
             it->m_valueText = it->m_valueNames[(int)index];
+        else if (it->m_valueText.Length() == 0 && count > 0)
+            // A list narrower than its field (the server's land sizes) never shows a blank: the nearest end is the
+            // value the field is clamped to when it is used.
+            it->m_valueText = it->m_valueNames[index < 0 ? 0 : count - 1];
         break;
     }
     default:

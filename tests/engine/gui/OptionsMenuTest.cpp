@@ -132,6 +132,17 @@ TEST(OptionsMenu, TogglesFlipEitherWayAndValueTextsFollowTheField)
     EXPECT_STREQ(menu.ItemValueText(0, 3), "High");
     EXPECT_STREQ(menu.ItemValueText(0, 1), "70%");
 
+    // A list built while its field lies outside it shows the nearest end rather than nothing.
+    int32_t wide = 4, low = -2;
+    OptionItemRecord narrow = Record("Size", OptionList, &wide, 0, 1, 1);
+    narrow.valueNames = names;
+    menu.AddItem(narrow);
+    OptionItemRecord under = Record("Under", OptionList, &low, 0, 1, 1);
+    under.valueNames = names;
+    menu.AddItem(under);
+    EXPECT_STREQ(menu.ItemValueText(0, 4), "Medium");
+    EXPECT_STREQ(menu.ItemValueText(0, 5), "Low");
+
     menu.SetOnOffCaptions("Yes", "No");
     EXPECT_STREQ(menu.ItemValueText(0, 0), "Yes");
 }
