@@ -7,6 +7,7 @@
 #include <immintrin.h>
 #endif
 
+#include "engine/graphics/ResamplePath.h"
 #include "engine/graphics/Surface.h"
 
 namespace {
@@ -99,17 +100,13 @@ void BilinearFixed(const Surface& src, Surface& dst, float rx, float ry) {
 }
 
 #if defined(__SSE2__)
-// The same bilinear, eight target pixels at a time, exact to the pixel. It is split the way the arithmetic allows:
-// the horizontal sums t = c0 * (4096 - fx) + c1 * fx of a source row are the same for every target row that reads
-// that row, so they are made once per source row (kept as t >> 12 and t & 4095, which fit 16-bit lanes), and
-// (t * gy) >> 12 is then t_hi * gy + ((t_lo * gy) >> 12), with no product wider than the lanes hold.
-struct HorizontalSums {
-  int row = -1;
-  std::vector<uint16_t> high[3], low[3];  // per channel (red, green, blue), per target column
-};
-
+// The same bilinear, many target pixels at a time, exact to the pixel, in two passes. The horizontal sums
+// t = c0 * (4096 - fx) + c1 * fx of a source row are the same for every target row that reads that row, so they
+// are made once per source row (one 32-bit lane per channel and column; t < 2^18) and blended per target row as
+// ((t * gy) >> 12) + ((b * fy) >> 12), whose products stay below 2^31. The widest path the processor has is chosen
+// at run time; the arithmetic, and so every pixel, is the same on each.
 const int kShifts[3] = {11, 5, 0};
-const int kMasks[3] = {31, 63, 31};
+const int kStep = 16;  // columns per step of the widest path; the sums are padded to whole steps
 
 inline uint32_t LoadPair(const uint16_t* p) {
   uint32_t v;
@@ -117,58 +114,142 @@ inline uint32_t LoadPair(const uint16_t* p) {
   return v;
 }
 
-void SumRowSse2(const uint16_t* row, const std::vector<int32_t>& pairAt, const std::vector<uint16_t>& weights,
-            HorizontalSums& out) {
-  const int n = (int)pairAt.size();  // a multiple of 8
-  const int32_t* at = pairAt.data();
-  for (int x = 0; x < n; x += 8) {
-    // Each 32-bit lane holds a column's two samples, c0 low and c1 high, as the weights hold (4096 - fx, fx).
-    const __m128i v0 = _mm_set_epi32((int)LoadPair(row + at[x + 3]), (int)LoadPair(row + at[x + 2]),
-                                     (int)LoadPair(row + at[x + 1]), (int)LoadPair(row + at[x]));
-    const __m128i v1 = _mm_set_epi32((int)LoadPair(row + at[x + 7]), (int)LoadPair(row + at[x + 6]),
-                                     (int)LoadPair(row + at[x + 5]), (int)LoadPair(row + at[x + 4]));
-    const __m128i w0 = _mm_loadu_si128((const __m128i*)(weights.data() + 2 * x));
-    const __m128i w1 = _mm_loadu_si128((const __m128i*)(weights.data() + 2 * x + 8));
-    for (int ch = 0; ch < 3; ++ch) {
-      const __m128i mask = _mm_set1_epi16((short)kMasks[ch]);
-      const __m128i t0 = _mm_madd_epi16(_mm_and_si128(_mm_srli_epi16(v0, kShifts[ch]), mask), w0);
-      const __m128i t1 = _mm_madd_epi16(_mm_and_si128(_mm_srli_epi16(v1, kShifts[ch]), mask), w1);
-      const __m128i low = _mm_set1_epi32(4095);
-      // Both halves stay below 2^15, so the signed pack keeps them.
-      _mm_storeu_si128((__m128i*)(out.high[ch].data() + x),
-                       _mm_packs_epi32(_mm_srli_epi32(t0, 12), _mm_srli_epi32(t1, 12)));
-      _mm_storeu_si128((__m128i*)(out.low[ch].data() + x),
-                       _mm_packs_epi32(_mm_and_si128(t0, low), _mm_and_si128(t1, low)));
+// Where each target column reads its two source samples, made once per call: the pair's first source column and
+// its weights (4096 - fx, fx), and for the wide paths the shuffles that pick the pairs out of plain row loads
+// wherever the columns of a step lie close enough together (else the pairs are loaded one by one).
+struct ColumnPlan {
+  int padded = 0;
+  std::vector<int32_t> pairAt;    // per column; the padding repeats the last column with zero weights
+  std::vector<uint16_t> weights;  // per column, two
+  // AVX-512, per step of 16 columns: the first pair, the words loadable from it in two masked loads of 32, and
+  // the word indices of the 32 samples into those 64 (whole steps whose samples lie within 64 words).
+  struct Step {
+    int32_t base;
+    uint32_t maskLow, maskHigh;
+    int32_t near;
+  };
+  std::vector<Step> steps;
+  std::vector<uint16_t> stepIndex;
+  // AVX2, per four columns (a 128-bit half): the first pair and the byte shuffle of one 16-byte load from it.
+  std::vector<int32_t> quadBase;
+  std::vector<uint8_t> quadShuffle;
+  std::vector<uint8_t> quadNear;  // per eight columns: both halves can be loaded that way
+};
+
+// The sums of one source row: channel k's sums of column x at [k * padded + x].
+struct HorizontalSums {
+  int row = -1;
+  std::vector<uint32_t> t;
+};
+
+// Kept from call to call: after the first picture of a size, resampling allocates nothing.
+struct ResampleScratch {
+  ColumnPlan plan;
+  HorizontalSums sums[2];
+};
+
+void PlanColumns(ColumnPlan& p, ResamplePath path, int W, int w, uint32_t dU) {
+  const int padded = (w + kStep - 1) / kStep * kStep;
+  p.padded = padded;
+  p.pairAt.resize(padded);
+  p.weights.resize(2 * padded);
+  uint32_t U = 0;
+  for (int x = 0; x < padded; ++x, U += dU) {
+    if (x >= w) {
+      p.pairAt[x] = p.pairAt[w - 1];
+      p.weights[2 * x] = p.weights[2 * x + 1] = 0;
+      continue;
+    }
+    uint32_t sx = U >> 12;
+    if (sx >= (uint32_t)W) sx = W - 1;
+    uint32_t fx = U & 0xFFF;
+    // The last column has no right neighbour: c * (4096 - fx) + c * fx is c * 4096, taken from the pair before.
+    if (sx + 1 >= (uint32_t)W) {
+      sx = W - 2;
+      fx = 4096;
+    }
+    p.pairAt[x] = (int32_t)sx;
+    p.weights[2 * x] = (uint16_t)(4096 - fx);
+    p.weights[2 * x + 1] = (uint16_t)fx;
+  }
+  if (path == ResamplePath::Avx512) {
+    const int steps = padded / 16;
+    p.steps.resize(steps);
+    p.stepIndex.resize(32 * steps);
+    for (int s = 0; s < steps; ++s) {
+      const int base = p.pairAt[16 * s], words = W - base;  // at least 2
+      ColumnPlan::Step& step = p.steps[s];
+      step.base = base;
+      step.maskLow = words >= 32 ? 0xFFFFFFFFu : (1u << words) - 1;
+      step.maskHigh = words >= 64 ? 0xFFFFFFFFu : words > 32 ? (1u << (words - 32)) - 1 : 0;
+      step.near = p.pairAt[16 * s + 15] + 1 - base < 64;
+      for (int i = 0; i < 16; ++i) {
+        const int at = p.pairAt[16 * s + i] - base;
+        p.stepIndex[32 * s + 2 * i] = (uint16_t)(at & 63);
+        p.stepIndex[32 * s + 2 * i + 1] = (uint16_t)((at + 1) & 63);
+      }
+    }
+  } else if (path == ResamplePath::Avx2) {
+    const int quads = padded / 4;
+    p.quadBase.resize(quads);
+    p.quadShuffle.resize(16 * quads);
+    p.quadNear.assign(padded / 8, 1);
+    for (int q = 0; q < quads; ++q) {
+      const int base = p.pairAt[4 * q];
+      p.quadBase[q] = base;
+      // One 16-byte load must stay within the row.
+      if (p.pairAt[4 * q + 3] + 1 - base >= 8 || base + 8 > W) p.quadNear[q / 2] = 0;
+      for (int i = 0; i < 4; ++i) {
+        const int at = (p.pairAt[4 * q + i] - base) & 7;
+        for (int b = 0; b < 4; ++b) p.quadShuffle[16 * q + 4 * i + b] = (uint8_t)(2 * at + b < 16 ? 2 * at + b : 15);
+      }
     }
   }
 }
 
-// One target row from the sums of its two source rows and the row weights, eight pixels a step.
-void BlendRowsSse2(const HorizontalSums& top, const HorizontalSums& bot, uint32_t gy, uint32_t fy, uint16_t* d,
+// The sums of four, eight or sixteen columns at a time from their pairs as 32-bit lanes (c0 low, c1 high): each
+// channel taken out of the pairs' 16-bit halves and multiplied by its weights in one madd.
+void SumRowSse2(const uint16_t* row, const ColumnPlan& p, uint32_t* __restrict out) {
+  const int32_t* at = p.pairAt.data();
+  const uint16_t* weights = p.weights.data();
+  const int padded = p.padded;
+  for (int x = 0; x < padded; x += 4) {
+    const __m128i v = _mm_set_epi32((int)LoadPair(row + at[x + 3]), (int)LoadPair(row + at[x + 2]),
+                                    (int)LoadPair(row + at[x + 1]), (int)LoadPair(row + at[x]));
+    const __m128i w = _mm_loadu_si128((const __m128i*)(weights + 2 * x));
+    const __m128i r = _mm_srli_epi16(v, 11);
+    const __m128i g = _mm_and_si128(_mm_srli_epi16(v, 5), _mm_set1_epi16(63));
+    const __m128i b = _mm_and_si128(v, _mm_set1_epi16(31));
+    _mm_storeu_si128((__m128i*)(out + x), _mm_madd_epi16(r, w));
+    _mm_storeu_si128((__m128i*)(out + padded + x), _mm_madd_epi16(g, w));
+    _mm_storeu_si128((__m128i*)(out + 2 * padded + x), _mm_madd_epi16(b, w));
+  }
+}
+
+// (t * g) >> 12 without a 32-bit multiply: t = th * 4096 + tl, so it is th * g + ((tl * g) >> 12), both products
+// of 16-bit halves (the lanes' upper halves are zero, so madd multiplies exactly).
+inline __m128i ScaleSse2(__m128i t, __m128i g) {
+  const __m128i high = _mm_madd_epi16(_mm_srli_epi32(t, 12), g);
+  const __m128i low = _mm_madd_epi16(_mm_and_si128(t, _mm_set1_epi32(4095)), g);
+  return _mm_add_epi32(high, _mm_srli_epi32(low, 12));
+}
+
+void BlendRowsSse2(const uint32_t* top, const uint32_t* bot, int padded, uint32_t gy, uint32_t fy, uint16_t* d,
                    int w) {
-  const __m128i gyv = _mm_set1_epi16((short)gy), fyv = _mm_set1_epi16((short)fy);
-  const __m128i weightsV = _mm_unpacklo_epi16(gyv, fyv);
+  const __m128i gyv = _mm_set1_epi32((int)gy), fyv = _mm_set1_epi32((int)fy);
   for (int x = 0; x < w; x += 8) {
-    __m128i out = _mm_setzero_si128();
-    for (int ch = 0; ch < 3; ++ch) {
-      const __m128i th = _mm_loadu_si128((const __m128i*)(top.high[ch].data() + x));
-      const __m128i tl = _mm_loadu_si128((const __m128i*)(top.low[ch].data() + x));
-      const __m128i bh = _mm_loadu_si128((const __m128i*)(bot.high[ch].data() + x));
-      const __m128i bl = _mm_loadu_si128((const __m128i*)(bot.low[ch].data() + x));
-      // (t_lo * gy) >> 12 from the 32-bit product's halves; below 2^12 each, their sum fits too.
-      const __m128i qt = _mm_or_si128(_mm_slli_epi16(_mm_mulhi_epu16(tl, gyv), 4),
-                                      _mm_srli_epi16(_mm_mullo_epi16(tl, gyv), 12));
-      const __m128i qb = _mm_or_si128(_mm_slli_epi16(_mm_mulhi_epu16(bl, fyv), 4),
-                                      _mm_srli_epi16(_mm_mullo_epi16(bl, fyv), 12));
-      const __m128i q = _mm_add_epi16(qt, qb);
-      const __m128i zero = _mm_setzero_si128();
-      const __m128i sLo = _mm_add_epi32(_mm_madd_epi16(_mm_unpacklo_epi16(th, bh), weightsV),
-                                        _mm_unpacklo_epi16(q, zero));
-      const __m128i sHi = _mm_add_epi32(_mm_madd_epi16(_mm_unpackhi_epi16(th, bh), weightsV),
-                                        _mm_unpackhi_epi16(q, zero));
-      const __m128i value = _mm_packs_epi32(_mm_srli_epi32(sLo, 12), _mm_srli_epi32(sHi, 12));
-      out = _mm_or_si128(out, _mm_slli_epi16(value, kShifts[ch]));
+    __m128i half[2];
+    for (int h = 0; h < 2; ++h) {
+      __m128i out = _mm_setzero_si128();
+      for (int ch = 0; ch < 3; ++ch) {
+        const int at = ch * padded + x + 4 * h;
+        const __m128i t = ScaleSse2(_mm_loadu_si128((const __m128i*)(top + at)), gyv);
+        const __m128i b = ScaleSse2(_mm_loadu_si128((const __m128i*)(bot + at)), fyv);
+        out = _mm_or_si128(out, _mm_slli_epi32(_mm_srli_epi32(_mm_add_epi32(t, b), 12), kShifts[ch]));
+      }
+      half[h] = _mm_srai_epi32(_mm_slli_epi32(out, 16), 16);  // the signed pack then keeps all 16 bits
     }
+    const __m128i out = _mm_packs_epi32(half[0], half[1]);
     if (x + 8 <= w) {
       _mm_storeu_si128((__m128i*)(d + x), out);
     } else {
@@ -179,56 +260,54 @@ void BlendRowsSse2(const HorizontalSums& top, const HorizontalSums& bot, uint32_
   }
 }
 
-// The same two steps sixteen columns at a time where the processor has AVX2 (chosen at run time; the arithmetic
-// and so every pixel are the same). Packs work within 128-bit halves, so the sums are put back in column order.
-__attribute__((target("avx2"))) void SumRowAvx2(const uint16_t* row, const std::vector<int32_t>& pairAt,
-                                                const std::vector<uint16_t>& weights, HorizontalSums& out) {
-  const int n = (int)pairAt.size();  // a multiple of 16
-  for (int x = 0; x < n; x += 16) {
-    const __m256i at0 = _mm256_loadu_si256((const __m256i*)(pairAt.data() + x));
-    const __m256i at1 = _mm256_loadu_si256((const __m256i*)(pairAt.data() + x + 8));
-    const __m256i v0 = _mm256_i32gather_epi32((const int*)row, at0, 2);
-    const __m256i v1 = _mm256_i32gather_epi32((const int*)row, at1, 2);
-    const __m256i w0 = _mm256_loadu_si256((const __m256i*)(weights.data() + 2 * x));
-    const __m256i w1 = _mm256_loadu_si256((const __m256i*)(weights.data() + 2 * x + 16));
-    const __m256i low = _mm256_set1_epi32(4095);
-    for (int ch = 0; ch < 3; ++ch) {
-      const __m256i mask = _mm256_set1_epi16((short)kMasks[ch]);
-      const __m256i t0 = _mm256_madd_epi16(_mm256_and_si256(_mm256_srli_epi16(v0, kShifts[ch]), mask), w0);
-      const __m256i t1 = _mm256_madd_epi16(_mm256_and_si256(_mm256_srli_epi16(v1, kShifts[ch]), mask), w1);
-      const __m256i hi = _mm256_packs_epi32(_mm256_srli_epi32(t0, 12), _mm256_srli_epi32(t1, 12));
-      const __m256i lo = _mm256_packs_epi32(_mm256_and_si256(t0, low), _mm256_and_si256(t1, low));
-      _mm256_storeu_si256((__m256i*)(out.high[ch].data() + x), _mm256_permute4x64_epi64(hi, 0xD8));
-      _mm256_storeu_si256((__m256i*)(out.low[ch].data() + x), _mm256_permute4x64_epi64(lo, 0xD8));
+__attribute__((target("avx2"))) void SumRowAvx2(const uint16_t* row, const ColumnPlan& p,
+                                                uint32_t* __restrict out) {
+  const int32_t* at = p.pairAt.data();
+  const int32_t* quadBase = p.quadBase.data();
+  const uint8_t* quadShuffle = p.quadShuffle.data();
+  const uint8_t* quadNear = p.quadNear.data();
+  const uint16_t* weights = p.weights.data();
+  const int padded = p.padded;
+  for (int x = 0; x < padded; x += 8) {
+    __m256i v;
+    if (quadNear[x / 8]) {
+      const __m128i a = _mm_loadu_si128((const __m128i*)(row + quadBase[x / 4]));
+      const __m128i b = _mm_loadu_si128((const __m128i*)(row + quadBase[x / 4 + 1]));
+      v = _mm256_shuffle_epi8(_mm256_inserti128_si256(_mm256_castsi128_si256(a), b, 1),
+                              _mm256_loadu_si256((const __m256i*)(quadShuffle + 4 * x)));
+    } else {
+      v = _mm256_set_epi32((int)LoadPair(row + at[x + 7]), (int)LoadPair(row + at[x + 6]),
+                           (int)LoadPair(row + at[x + 5]), (int)LoadPair(row + at[x + 4]),
+                           (int)LoadPair(row + at[x + 3]), (int)LoadPair(row + at[x + 2]),
+                           (int)LoadPair(row + at[x + 1]), (int)LoadPair(row + at[x]));
     }
+    const __m256i w = _mm256_loadu_si256((const __m256i*)(weights + 2 * x));
+    const __m256i r = _mm256_srli_epi16(v, 11);
+    const __m256i g = _mm256_and_si256(_mm256_srli_epi16(v, 5), _mm256_set1_epi16(63));
+    const __m256i b = _mm256_and_si256(v, _mm256_set1_epi16(31));
+    _mm256_storeu_si256((__m256i*)(out + x), _mm256_madd_epi16(r, w));
+    _mm256_storeu_si256((__m256i*)(out + padded + x), _mm256_madd_epi16(g, w));
+    _mm256_storeu_si256((__m256i*)(out + 2 * padded + x), _mm256_madd_epi16(b, w));
   }
 }
 
-__attribute__((target("avx2"))) void BlendRowsAvx2(const HorizontalSums& top, const HorizontalSums& bot, uint32_t gy,
+__attribute__((target("avx2"))) void BlendRowsAvx2(const uint32_t* top, const uint32_t* bot, int padded, uint32_t gy,
                                                    uint32_t fy, uint16_t* d, int w) {
-  const __m256i gyv = _mm256_set1_epi16((short)gy), fyv = _mm256_set1_epi16((short)fy);
-  const __m256i weightsV = _mm256_unpacklo_epi16(gyv, fyv);
-  const __m256i zero = _mm256_setzero_si256();
+  const __m256i gyv = _mm256_set1_epi32((int)gy), fyv = _mm256_set1_epi32((int)fy);
   for (int x = 0; x < w; x += 16) {
-    __m256i out = zero;
-    for (int ch = 0; ch < 3; ++ch) {
-      const __m256i th = _mm256_loadu_si256((const __m256i*)(top.high[ch].data() + x));
-      const __m256i tl = _mm256_loadu_si256((const __m256i*)(top.low[ch].data() + x));
-      const __m256i bh = _mm256_loadu_si256((const __m256i*)(bot.high[ch].data() + x));
-      const __m256i bl = _mm256_loadu_si256((const __m256i*)(bot.low[ch].data() + x));
-      const __m256i qt = _mm256_or_si256(_mm256_slli_epi16(_mm256_mulhi_epu16(tl, gyv), 4),
-                                         _mm256_srli_epi16(_mm256_mullo_epi16(tl, gyv), 12));
-      const __m256i qb = _mm256_or_si256(_mm256_slli_epi16(_mm256_mulhi_epu16(bl, fyv), 4),
-                                         _mm256_srli_epi16(_mm256_mullo_epi16(bl, fyv), 12));
-      const __m256i q = _mm256_add_epi16(qt, qb);
-      // Unpacking and packing within the same halves keeps the columns in order.
-      const __m256i sLo = _mm256_add_epi32(_mm256_madd_epi16(_mm256_unpacklo_epi16(th, bh), weightsV),
-                                           _mm256_unpacklo_epi16(q, zero));
-      const __m256i sHi = _mm256_add_epi32(_mm256_madd_epi16(_mm256_unpackhi_epi16(th, bh), weightsV),
-                                           _mm256_unpackhi_epi16(q, zero));
-      const __m256i value = _mm256_packs_epi32(_mm256_srli_epi32(sLo, 12), _mm256_srli_epi32(sHi, 12));
-      out = _mm256_or_si256(out, _mm256_slli_epi16(value, kShifts[ch]));
+    __m256i half[2];
+    for (int h = 0; h < 2; ++h) {
+      __m256i out = _mm256_setzero_si256();
+      for (int ch = 0; ch < 3; ++ch) {
+        const int at = ch * padded + x + 8 * h;
+        const __m256i t = _mm256_srli_epi32(_mm256_mullo_epi32(_mm256_loadu_si256((const __m256i*)(top + at)), gyv), 12);
+        const __m256i b = _mm256_srli_epi32(_mm256_mullo_epi32(_mm256_loadu_si256((const __m256i*)(bot + at)), fyv), 12);
+        out = _mm256_or_si256(out, _mm256_slli_epi32(_mm256_srli_epi32(_mm256_add_epi32(t, b), 12), kShifts[ch]));
+      }
+      half[h] = out;
     }
+    // The pack works within 128-bit halves; the permute puts the columns back in order.
+    const __m256i out = _mm256_permute4x64_epi64(_mm256_packus_epi32(half[0], half[1]), 0xD8);
     if (x + 16 <= w) {
       _mm256_storeu_si256((__m256i*)(d + x), out);
     } else {
@@ -239,43 +318,82 @@ __attribute__((target("avx2"))) void BlendRowsAvx2(const HorizontalSums& top, co
   }
 }
 
+// GCC 12 takes the undefined source of its unmasked AVX-512 shifts for an uninitialised variable.
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
+__attribute__((target("avx512f,avx512bw"))) void SumRowAvx512(const uint16_t* row, const ColumnPlan& p,
+                                                                uint32_t* __restrict out) {
+  const int32_t* at = p.pairAt.data();
+  const ColumnPlan::Step* steps = p.steps.data();
+  const uint16_t* stepIndex = p.stepIndex.data();
+  const uint16_t* weights = p.weights.data();
+  const int padded = p.padded;
+  for (int x = 0, s = 0; x < padded; x += 16, ++s) {
+    const ColumnPlan::Step step = steps[s];
+    __m512i v;
+    if (step.near) {
+      // Masked loads read nothing past the row's end.
+      const uint16_t* from = row + step.base;
+      const __m512i a = _mm512_maskz_loadu_epi16((__mmask32)step.maskLow, from);
+      const __m512i b = _mm512_maskz_loadu_epi16((__mmask32)step.maskHigh, from + 32);
+      v = _mm512_permutex2var_epi16(a, _mm512_loadu_si512(stepIndex + 32 * s), b);
+    } else {
+      alignas(64) uint32_t pairs[16];
+      for (int i = 0; i < 16; ++i) pairs[i] = LoadPair(row + at[x + i]);
+      v = _mm512_load_si512(pairs);
+    }
+    const __m512i w = _mm512_loadu_si512(weights + 2 * x);
+    const __m512i r = _mm512_srli_epi16(v, 11);
+    const __m512i g = _mm512_and_si512(_mm512_srli_epi16(v, 5), _mm512_set1_epi16(63));
+    const __m512i b = _mm512_and_si512(v, _mm512_set1_epi16(31));
+    _mm512_storeu_si512(out + x, _mm512_madd_epi16(r, w));
+    _mm512_storeu_si512(out + padded + x, _mm512_madd_epi16(g, w));
+    _mm512_storeu_si512(out + 2 * padded + x, _mm512_madd_epi16(b, w));
+  }
+}
+
+__attribute__((target("avx512f,avx512bw"))) void BlendRowsAvx512(const uint32_t* top, const uint32_t* bot, int padded,
+                                                                   uint32_t gy, uint32_t fy, uint16_t* d, int w) {
+  const __m512i gyv = _mm512_set1_epi32((int)gy), fyv = _mm512_set1_epi32((int)fy);
+  for (int x = 0; x < w; x += 16) {
+    __m512i out = _mm512_setzero_si512();
+    for (int ch = 0; ch < 3; ++ch) {
+      const int at = ch * padded + x;
+      const __m512i t = _mm512_srli_epi32(_mm512_mullo_epi32(_mm512_loadu_si512(top + at), gyv), 12);
+      const __m512i b = _mm512_srli_epi32(_mm512_mullo_epi32(_mm512_loadu_si512(bot + at), fyv), 12);
+      out = _mm512_or_si512(out, _mm512_slli_epi32(_mm512_srli_epi32(_mm512_add_epi32(t, b), 12), kShifts[ch]));
+    }
+    const __mmask16 keep = x + 16 <= w ? (__mmask16)0xFFFF : (__mmask16)((1u << (w - x)) - 1);
+    _mm512_mask_cvtepi32_storeu_epi16(d + x, keep, out);
+  }
+}
+
+#pragma GCC diagnostic pop
+
 void BilinearFixedRows(const Surface& src, Surface& dst, float rx, float ry) {
   const int W = src.m_width, H = src.m_height, w = dst.m_width, h = dst.m_height;
   const uint32_t dU = (uint32_t)(rx * 4096.0f), dV = (uint32_t)(ry * 4096.0f);
-  static const bool avx2 = __builtin_cpu_supports("avx2");
-  const int padded = (w + 15) & ~15;  // whole steps of either width
-  std::vector<int32_t> pairAt(padded, 0);
-  std::vector<uint16_t> weights(2 * padded, 0);
-  uint32_t U = 0;
-  for (int x = 0; x < w; ++x, U += dU) {
-    uint32_t sx = U >> 12;
-    if (sx >= (uint32_t)W) sx = W - 1;
-    uint32_t fx = U & 0xFFF;
-    // The last column has no right neighbour: c * (4096 - fx) + c * fx is c * 4096, taken from the pair before.
-    if (sx + 1 >= (uint32_t)W) {
-      sx = W - 2;
-      fx = 4096;
-    }
-    pairAt[x] = (int32_t)sx;
-    weights[2 * x] = (uint16_t)(4096 - fx);
-    weights[2 * x + 1] = (uint16_t)fx;
+  const ResamplePath path = UsedResamplePath();
+  static thread_local ResampleScratch scratch;
+  ColumnPlan& plan = scratch.plan;
+  PlanColumns(plan, path, W, w, dU);
+  HorizontalSums* sums = scratch.sums;
+  for (int i = 0; i < 2; ++i) {
+    sums[i].row = -1;
+    sums[i].t.resize((size_t)3 * plan.padded);
   }
-  HorizontalSums sums[2];
-  for (HorizontalSums& hs : sums)
-    for (int ch = 0; ch < 3; ++ch) {
-      hs.high[ch].assign(padded, 0);
-      hs.low[ch].assign(padded, 0);
-    }
-  auto sumsOf = [&](int row, int keep) -> const HorizontalSums& {
-    for (HorizontalSums& hs : sums)
-      if (hs.row == row) return hs;
+  auto sumsOf = [&](int row, int keep) -> const uint32_t* {
+    for (int i = 0; i < 2; ++i)
+      if (sums[i].row == row) return sums[i].t.data();
     HorizontalSums& slot = sums[0].row == keep ? sums[1] : sums[0];
-    if (avx2)
-      SumRowAvx2(src.Row(row), pairAt, weights, slot);
+    if (path == ResamplePath::Avx512)
+      SumRowAvx512(src.Row(row), plan, slot.t.data());
+    else if (path == ResamplePath::Avx2)
+      SumRowAvx2(src.Row(row), plan, slot.t.data());
     else
-      SumRowSse2(src.Row(row), pairAt, weights, slot);
+      SumRowSse2(src.Row(row), plan, slot.t.data());
     slot.row = row;
-    return slot;
+    return slot.t.data();
   };
   uint32_t V = 0;
   for (int y = 0; y < h; ++y, V += dV) {
@@ -283,13 +401,15 @@ void BilinearFixedRows(const Surface& src, Surface& dst, float rx, float ry) {
     if (sy >= (uint32_t)H) sy = H - 1;
     const uint32_t fy = V & 0xFFF, gy = 4096 - fy;
     const int syBottom = sy + 1 < (uint32_t)H ? (int)sy + 1 : (int)sy;
-    const HorizontalSums& top = sumsOf((int)sy, syBottom);
-    const HorizontalSums& bot = sumsOf(syBottom, (int)sy);
+    const uint32_t* top = sumsOf((int)sy, syBottom);
+    const uint32_t* bot = sumsOf(syBottom, (int)sy);
     uint16_t* d = dst.Row(y);
-    if (avx2)
-      BlendRowsAvx2(top, bot, gy, fy, d, w);
+    if (path == ResamplePath::Avx512)
+      BlendRowsAvx512(top, bot, plan.padded, gy, fy, d, w);
+    else if (path == ResamplePath::Avx2)
+      BlendRowsAvx2(top, bot, plan.padded, gy, fy, d, w);
     else
-      BlendRowsSse2(top, bot, gy, fy, d, w);
+      BlendRowsSse2(top, bot, plan.padded, gy, fy, d, w);
   }
 }
 #endif
@@ -326,6 +446,30 @@ void BilinearFloat(const Surface& src, Surface& dst, float rx, float ry) {
 
 }  // namespace
 
+ResamplePath BestResamplePath() {
+#if defined(__SSE2__)
+  if (__builtin_cpu_supports("avx512f") && __builtin_cpu_supports("avx512bw")) return ResamplePath::Avx512;
+  if (__builtin_cpu_supports("avx2")) return ResamplePath::Avx2;
+  return ResamplePath::Sse2;
+#else
+  return ResamplePath::Scalar;
+#endif
+}
+
+namespace {
+ResamplePath& ChosenPath() {
+  static ResamplePath path = BestResamplePath();
+  return path;
+}
+}  // namespace
+
+ResamplePath UsedResamplePath() { return ChosenPath(); }
+
+void UseResamplePath(ResamplePath path) {
+  const ResamplePath best = BestResamplePath();
+  ChosenPath() = (int)path > (int)best ? best : path;
+}
+
 int Surface::ResampleInto(Surface& target, int width, int height, uint32_t flags, uint16_t key) const {
   if (&target == this) return 0;
   // Sizes that would divide by zero, or a source with nothing to sample, produce nothing.
@@ -352,7 +496,7 @@ int Surface::ResampleInto(Surface& target, int width, int height, uint32_t flags
     return 1;
   }
 #if defined(__SSE2__)
-  if (W >= 2) {
+  if (W >= 2 && UsedResamplePath() != ResamplePath::Scalar) {
     BilinearFixedRows(*this, target, rx, ry);
     return 1;
   }

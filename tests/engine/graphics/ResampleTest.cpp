@@ -1,6 +1,7 @@
 // Resampling: exact halves, key-aware halving, fixed-point and float bilinear, nearest, and degenerate sizes.
 #include <gtest/gtest.h>
 
+#include "engine/graphics/ResamplePath.h"
 #include "engine/graphics/Surface.h"
 
 namespace {
@@ -114,6 +115,42 @@ TEST(ResampleTest, BilinearMatchesThePlainRuleAtEverySize) {
       for (int x = 0; x < c.dw; ++x)
         ASSERT_EQ(PlainBilinear(src, c.dw, c.dh, x, y), dst.Row(y)[x])
             << c.sw << "x" << c.sh << " to " << c.dw << "x" << c.dh << " at " << x << "," << y;
+  }
+}
+
+// Every vector path this processor runs against the plain rule: source columns close together (one load and a
+// shuffle per step), far apart (pairs loaded one by one), and steps ending at the last column of the last row.
+TEST(ResampleTest, EveryVectorPathGivesThePlainRule) {
+  struct Restore {
+    ~Restore() { UseResamplePath(BestResamplePath()); }
+  } restore;
+  struct Case {
+    int sw, sh, dw, dh;
+  };
+  const Case cases[] = {{480, 12, 360, 9},  {240, 5, 480, 11}, {1920, 6, 480, 3}, {1000, 4, 50, 3},
+                        {7, 5, 13, 9},      {40, 30, 17, 11},  {333, 7, 100, 5},  {64, 3, 16, 2},
+                        {130, 3, 33, 2},    {2, 2, 37, 3},     {97, 4, 45, 4},    {1021, 3, 301, 2}};
+  const ResamplePath paths[] = {ResamplePath::Scalar, ResamplePath::Sse2, ResamplePath::Avx2, ResamplePath::Avx512};
+  uint32_t seed = 7;
+  for (const Case& c : cases) {
+    Surface src;
+    ASSERT_EQ(1, src.Create(c.sw, c.sh));
+    for (int i = 0; i < c.sw * c.sh; ++i) {
+      seed = seed * 1103515245u + 12345u;
+      src.m_pixels[i] = (uint16_t)(seed >> 16);
+    }
+    for (ResamplePath path : paths) {
+      if ((int)path > (int)BestResamplePath()) continue;
+      UseResamplePath(path);
+      ASSERT_EQ(path, UsedResamplePath());
+      Surface dst;
+      ASSERT_EQ(1, src.ResampleInto(dst, c.dw, c.dh, 0, 0));
+      for (int y = 0; y < c.dh; ++y)
+        for (int x = 0; x < c.dw; ++x)
+          ASSERT_EQ(PlainBilinear(src, c.dw, c.dh, x, y), dst.Row(y)[x])
+              << "path " << (int)path << ", " << c.sw << "x" << c.sh << " to " << c.dw << "x" << c.dh << " at " << x
+              << "," << y;
+    }
   }
 }
 
