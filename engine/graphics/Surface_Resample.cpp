@@ -10,6 +10,10 @@
 #include "engine/graphics/ResamplePath.h"
 #include "engine/graphics/Surface.h"
 
+// GCC 12 takes the undefined source of its unmasked AVX-512 shifts for an uninitialised variable.
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
+
 namespace {
 
 inline int R5(uint16_t c) { return c >> 11; }
@@ -37,15 +41,96 @@ uint16_t HalvePixel(uint16_t p[4], bool keyAware, uint16_t key) {
   return (uint16_t)((r << 11) | (g << 5) | b);
 }
 
+#if defined(__SSE2__)
+// Exact halves eight or sixteen target pixels a step: each 32-bit lane holds a target pixel's two source
+// pixels of a row, summed as the scalar loop sums them (red and blue in one lane, green in another).
+inline __m128i HalveStepSse2(__m128i a, __m128i b) {
+  const __m128i rbMask = _mm_set1_epi32(0xF81F), gMask = _mm_set1_epi32(0x07E0);
+  const __m128i a1 = _mm_srli_epi32(a, 16), b1 = _mm_srli_epi32(b, 16);
+  const __m128i rb = _mm_add_epi32(_mm_add_epi32(_mm_and_si128(a, rbMask), _mm_and_si128(a1, rbMask)),
+                                   _mm_add_epi32(_mm_and_si128(b, rbMask), _mm_and_si128(b1, rbMask)));
+  const __m128i g = _mm_add_epi32(_mm_add_epi32(_mm_and_si128(a, gMask), _mm_and_si128(a1, gMask)),
+                                  _mm_add_epi32(_mm_and_si128(b, gMask), _mm_and_si128(b1, gMask)));
+  return _mm_or_si128(_mm_and_si128(_mm_srli_epi32(rb, 2), rbMask), _mm_and_si128(_mm_srli_epi32(g, 2), gMask));
+}
+
+int HalveRowSse2(const uint16_t* a, const uint16_t* b, uint16_t* d, int w) {
+  int x = 0;
+  for (; x + 8 <= w; x += 8) {
+    const __m128i lo = HalveStepSse2(_mm_loadu_si128((const __m128i*)(a + 2 * x)),
+                                     _mm_loadu_si128((const __m128i*)(b + 2 * x)));
+    const __m128i hi = HalveStepSse2(_mm_loadu_si128((const __m128i*)(a + 2 * x + 8)),
+                                     _mm_loadu_si128((const __m128i*)(b + 2 * x + 8)));
+    // Sign-extended, the signed pack keeps all 16 bits.
+    _mm_storeu_si128((__m128i*)(d + x), _mm_packs_epi32(_mm_srai_epi32(_mm_slli_epi32(lo, 16), 16),
+                                                        _mm_srai_epi32(_mm_slli_epi32(hi, 16), 16)));
+  }
+  return x;
+}
+
+__attribute__((target("avx2"))) inline __m256i HalveStepAvx2(__m256i a, __m256i b) {
+  const __m256i rbMask = _mm256_set1_epi32(0xF81F), gMask = _mm256_set1_epi32(0x07E0);
+  const __m256i a1 = _mm256_srli_epi32(a, 16), b1 = _mm256_srli_epi32(b, 16);
+  const __m256i rb =
+      _mm256_add_epi32(_mm256_add_epi32(_mm256_and_si256(a, rbMask), _mm256_and_si256(a1, rbMask)),
+                       _mm256_add_epi32(_mm256_and_si256(b, rbMask), _mm256_and_si256(b1, rbMask)));
+  const __m256i g = _mm256_add_epi32(_mm256_add_epi32(_mm256_and_si256(a, gMask), _mm256_and_si256(a1, gMask)),
+                                     _mm256_add_epi32(_mm256_and_si256(b, gMask), _mm256_and_si256(b1, gMask)));
+  return _mm256_or_si256(_mm256_and_si256(_mm256_srli_epi32(rb, 2), rbMask),
+                         _mm256_and_si256(_mm256_srli_epi32(g, 2), gMask));
+}
+
+__attribute__((target("avx2"))) int HalveRowAvx2(const uint16_t* a, const uint16_t* b, uint16_t* d, int w) {
+  int x = 0;
+  for (; x + 16 <= w; x += 16) {
+    const __m256i lo = HalveStepAvx2(_mm256_loadu_si256((const __m256i*)(a + 2 * x)),
+                                     _mm256_loadu_si256((const __m256i*)(b + 2 * x)));
+    const __m256i hi = HalveStepAvx2(_mm256_loadu_si256((const __m256i*)(a + 2 * x + 16)),
+                                     _mm256_loadu_si256((const __m256i*)(b + 2 * x + 16)));
+    _mm256_storeu_si256((__m256i*)(d + x), _mm256_permute4x64_epi64(_mm256_packus_epi32(lo, hi), 0xD8));
+  }
+  return x;
+}
+
+__attribute__((target("avx512f,avx512bw"))) int HalveRowAvx512(const uint16_t* a, const uint16_t* b, uint16_t* d,
+                                                                 int w) {
+  const __m512i rbMask = _mm512_set1_epi32(0xF81F), gMask = _mm512_set1_epi32(0x07E0);
+  int x = 0;
+  for (; x + 16 <= w; x += 16) {
+    const __m512i p = _mm512_loadu_si512(a + 2 * x), q = _mm512_loadu_si512(b + 2 * x);
+    const __m512i p1 = _mm512_srli_epi32(p, 16), q1 = _mm512_srli_epi32(q, 16);
+    const __m512i rb =
+        _mm512_add_epi32(_mm512_add_epi32(_mm512_and_si512(p, rbMask), _mm512_and_si512(p1, rbMask)),
+                         _mm512_add_epi32(_mm512_and_si512(q, rbMask), _mm512_and_si512(q1, rbMask)));
+    const __m512i g = _mm512_add_epi32(_mm512_add_epi32(_mm512_and_si512(p, gMask), _mm512_and_si512(p1, gMask)),
+                                       _mm512_add_epi32(_mm512_and_si512(q, gMask), _mm512_and_si512(q1, gMask)));
+    const __m512i out = _mm512_or_si512(_mm512_and_si512(_mm512_srli_epi32(rb, 2), rbMask),
+                                        _mm512_and_si512(_mm512_srli_epi32(g, 2), gMask));
+    _mm256_storeu_si256((__m256i*)(d + x), _mm512_cvtepi32_epi16(out));
+  }
+  return x;
+}
+#endif
+
 void Halve(const Surface& src, Surface& dst, bool keyAware, uint16_t key) {
   const int w = dst.m_width, h = dst.m_height;
+  const ResamplePath path = UsedResamplePath();
   for (int y = 0; y < h; ++y) {
     const uint16_t* a = src.Row(2 * y);
     const uint16_t* b = src.Row(2 * y + 1);
     uint16_t* __restrict d = dst.Row(y);
     if (!keyAware) {
+      int x = 0;
+#if defined(__SSE2__)
+      if (path == ResamplePath::Avx512)
+        x = HalveRowAvx512(a, b, d, w);
+      else if (path == ResamplePath::Avx2)
+        x = HalveRowAvx2(a, b, d, w);
+      else if (path == ResamplePath::Sse2)
+        x = HalveRowSse2(a, b, d, w);
+#endif
       // Channel sums in two lanes: red and blue never reach green's bits when four are added.
-      for (int x = 0; x < w; ++x) {
+      for (; x < w; ++x) {
         const uint32_t p0 = a[2 * x], p1 = a[2 * x + 1], p2 = b[2 * x + 1], p3 = b[2 * x];
         const uint32_t rb = (p0 & 0xF81F) + (p1 & 0xF81F) + (p2 & 0xF81F) + (p3 & 0xF81F);
         const uint32_t g = (p0 & 0x07E0) + (p1 & 0x07E0) + (p2 & 0x07E0) + (p3 & 0x07E0);
@@ -318,9 +403,6 @@ __attribute__((target("avx2"))) void BlendRowsAvx2(const uint32_t* top, const ui
   }
 }
 
-// GCC 12 takes the undefined source of its unmasked AVX-512 shifts for an uninitialised variable.
-#pragma GCC diagnostic push
-#pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
 __attribute__((target("avx512f,avx512bw"))) void SumRowAvx512(const uint16_t* row, const ColumnPlan& p,
                                                                 uint32_t* __restrict out) {
   const int32_t* at = p.pairAt.data();
@@ -367,8 +449,6 @@ __attribute__((target("avx512f,avx512bw"))) void BlendRowsAvx512(const uint32_t*
     _mm512_mask_cvtepi32_storeu_epi16(d + x, keep, out);
   }
 }
-
-#pragma GCC diagnostic pop
 
 void BilinearFixedRows(const Surface& src, Surface& dst, float rx, float ry) {
   const int W = src.m_width, H = src.m_height, w = dst.m_width, h = dst.m_height;
@@ -445,6 +525,8 @@ void BilinearFloat(const Surface& src, Surface& dst, float rx, float ry) {
 }
 
 }  // namespace
+
+#pragma GCC diagnostic pop
 
 ResamplePath BestResamplePath() {
 #if defined(__SSE2__)

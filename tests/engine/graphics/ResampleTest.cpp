@@ -118,8 +118,19 @@ TEST(ResampleTest, BilinearMatchesThePlainRuleAtEverySize) {
   }
 }
 
-// Every vector path this processor runs against the plain rule: source columns close together (one load and a
-// shuffle per step), far apart (pairs loaded one by one), and steps ending at the last column of the last row.
+// The 2 x 2 average of the exact half, channel by channel.
+uint16_t PlainHalf(const Surface& src, int x, int y) {
+  const uint16_t p[4] = {src.Row(2 * y)[2 * x], src.Row(2 * y)[2 * x + 1], src.Row(2 * y + 1)[2 * x],
+                         src.Row(2 * y + 1)[2 * x + 1]};
+  const int r = ((p[0] >> 11) + (p[1] >> 11) + (p[2] >> 11) + (p[3] >> 11)) >> 2;
+  const int g = (((p[0] >> 5) & 63) + ((p[1] >> 5) & 63) + ((p[2] >> 5) & 63) + ((p[3] >> 5) & 63)) >> 2;
+  const int b = ((p[0] & 31) + (p[1] & 31) + (p[2] & 31) + (p[3] & 31)) >> 2;
+  return (uint16_t)((r << 11) | (g << 5) | b);
+}
+
+// Every vector path this processor runs against the plain rules: source columns close together (one load and a
+// shuffle per step), far apart (pairs loaded one by one), steps ending at the last column of the last row, and
+// exact halves of widths around the steps.
 TEST(ResampleTest, EveryVectorPathGivesThePlainRule) {
   struct Restore {
     ~Restore() { UseResamplePath(BestResamplePath()); }
@@ -129,7 +140,8 @@ TEST(ResampleTest, EveryVectorPathGivesThePlainRule) {
   };
   const Case cases[] = {{480, 12, 360, 9},  {240, 5, 480, 11}, {1920, 6, 480, 3}, {1000, 4, 50, 3},
                         {7, 5, 13, 9},      {40, 30, 17, 11},  {333, 7, 100, 5},  {64, 3, 16, 2},
-                        {130, 3, 33, 2},    {2, 2, 37, 3},     {97, 4, 45, 4},    {1021, 3, 301, 2}};
+                        {130, 3, 33, 2},    {2, 2, 37, 3},     {97, 4, 45, 4},    {1021, 3, 301, 2},
+                        {480, 6, 240, 3},   {66, 4, 33, 2},    {31, 5, 15, 2},    {14, 2, 7, 1}};
   const ResamplePath paths[] = {ResamplePath::Scalar, ResamplePath::Sse2, ResamplePath::Avx2, ResamplePath::Avx512};
   uint32_t seed = 7;
   for (const Case& c : cases) {
@@ -145,9 +157,10 @@ TEST(ResampleTest, EveryVectorPathGivesThePlainRule) {
       ASSERT_EQ(path, UsedResamplePath());
       Surface dst;
       ASSERT_EQ(1, src.ResampleInto(dst, c.dw, c.dh, 0, 0));
+      const bool half = c.dw == c.sw / 2 && c.dh == c.sh / 2;
       for (int y = 0; y < c.dh; ++y)
         for (int x = 0; x < c.dw; ++x)
-          ASSERT_EQ(PlainBilinear(src, c.dw, c.dh, x, y), dst.Row(y)[x])
+          ASSERT_EQ(half ? PlainHalf(src, x, y) : PlainBilinear(src, c.dw, c.dh, x, y), dst.Row(y)[x])
               << "path " << (int)path << ", " << c.sw << "x" << c.sh << " to " << c.dw << "x" << c.dh << " at " << x
               << "," << y;
     }
