@@ -59,6 +59,40 @@ std::vector<uint8_t> EncodeJpeg(int width, int height, bool grey, bool progressi
     return out;
 }
 
+// Interleaved R, G, B pixels encoded with the given luma sampling factors (chroma at 1 x 1).
+std::vector<uint8_t> EncodeRgbJpeg(const std::vector<uint8_t>& rgb, int width, int height, int quality, int hSamp,
+                                   int vSamp, bool progressive)
+{
+    jpeg_compress_struct cinfo;
+    jpeg_error_mgr err;
+    cinfo.err = jpeg_std_error(&err);
+    jpeg_create_compress(&cinfo);
+    unsigned char* mem = nullptr;
+    unsigned long memSize = 0;
+    jpeg_mem_dest(&cinfo, &mem, &memSize);
+    cinfo.image_width = JDIMENSION(width);
+    cinfo.image_height = JDIMENSION(height);
+    cinfo.input_components = 3;
+    cinfo.in_color_space = JCS_RGB;
+    jpeg_set_defaults(&cinfo);
+    jpeg_set_quality(&cinfo, quality, TRUE);
+    cinfo.comp_info[0].h_samp_factor = hSamp;
+    cinfo.comp_info[0].v_samp_factor = vSamp;
+    if (progressive) {
+        jpeg_simple_progression(&cinfo);
+    }
+    jpeg_start_compress(&cinfo, TRUE);
+    while (cinfo.next_scanline < cinfo.image_height) {
+        JSAMPROW rows[1] = {const_cast<JSAMPLE*>(rgb.data() + size_t(cinfo.next_scanline) * size_t(width) * 3)};
+        jpeg_write_scanlines(&cinfo, rows, 1);
+    }
+    jpeg_finish_compress(&cinfo);
+    jpeg_destroy_compress(&cinfo);
+    std::vector<uint8_t> out(mem, mem + memSize);
+    free(mem);
+    return out;
+}
+
 // The same bytes decoded by libjpeg alone to RGB and truncated to 565.
 std::vector<uint16_t> ReferenceDecode(const std::vector<uint8_t>& jpeg)
 {
@@ -132,6 +166,43 @@ TEST(JpegCodec, ColourPictureMatchesTheLibraryOutputTruncatedTo565)
         EXPECT_EQ(r.width, 37);
         EXPECT_EQ(r.height, 21);
         EXPECT_EQ(r.pixels, ReferenceDecode(jpeg)) << "progressive " << progressive;
+    }
+}
+
+// Every edge of the picture (odd sizes, part-filled blocks and block rows, one row or column of chroma) and
+// saturated colours whose decoded values overshoot both ends, in every usual sampling: pixel for pixel what the
+// library's RGB output gives.
+TEST(JpegCodec, EverySizeAndSamplingMatchesTheLibraryOutput)
+{
+    struct Sampling {
+        int h, v;
+    };
+    const Sampling samplings[] = {{2, 2}, {2, 1}, {1, 1}};
+    const int sides[] = {1, 2, 3, 4, 5, 6, 7, 9, 15, 16, 17, 18, 31, 33, 47, 64, 65, 97};
+    uint32_t seed = 99;
+    for (const Sampling& sampling : samplings) {
+        for (int width : sides) {
+            for (int height : sides) {
+                if (sampling.h != 2 && (width % 5 != 0 || height % 3 != 0) && width != height) {
+                    continue; // the other samplings only a few sizes
+                }
+                std::vector<uint8_t> rgb(size_t(width) * size_t(height) * 3);
+                for (uint8_t& c : rgb) {
+                    seed = seed * 1103515245u + 12345u;
+                    c = (seed >> 20) & 1 ? uint8_t(seed >> 24 & 0x0F) : uint8_t(0xF0 | (seed >> 24 & 0x0F));
+                }
+                const bool progressive = (width + height) % 2 == 0;
+                const int quality = (width * height) % 3 == 0 ? 50 : 95;
+                const std::vector<uint8_t> jpeg =
+                    EncodeRgbJpeg(rgb, width, height, quality, sampling.h, sampling.v, progressive);
+                const DecodeResult r = RunDecoder(DecodeJpeg, jpeg);
+                ASSERT_EQ(r.hr, S_OK);
+                ASSERT_EQ(r.width, width);
+                ASSERT_EQ(r.height, height);
+                ASSERT_EQ(r.pixels, ReferenceDecode(jpeg)) << width << "x" << height << " sampling " << sampling.h
+                                                           << "x" << sampling.v << " progressive " << progressive;
+            }
+        }
     }
 }
 
