@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "BenchSupport.h"
+#include "engine/graphics/ResamplePath.h"
 #include "engine/graphics/Surface.h"
 
 namespace {
@@ -109,6 +110,11 @@ void ResampleBenchmark(benchmark::State& state, Case c, bool pixman) {
     state.SkipWithError(("differs from the reference by " + std::to_string(worst)).c_str());
   } else {
     state.counters["maxdiff"] = worst;
+    // Ours takes the widest vector path the processor has; the label says which one was timed.
+    if (!pixman) {
+      static const char* const kPaths[] = {"scalar", "sse2", "avx2", "avx512"};
+      state.SetLabel(kPaths[(int)UsedResamplePath()]);
+    }
     for (auto _ : state) {
       run();
       benchmark::ClobberMemory();
