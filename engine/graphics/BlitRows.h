@@ -3,6 +3,7 @@
 #pragma once
 #include <cstdint>
 #include <cstring>
+#include <immintrin.h>
 
 #include "engine/graphics/Pixel565.h"
 #include "engine/graphics/Surface.h"
@@ -87,6 +88,37 @@ inline void CopyRow(uint16_t* __restrict d, const uint16_t* __restrict s, int n)
     d[0] = s[0];
   }
 }
+
+// CopyRow for processors with AVX2 (UseAvx2): rows up to 64 pixels take two or four 32-byte copies, so the
+// common sprite widths need no call at all. Copying is exact, so both forms draw the same.
+__attribute__((target("avx2"), always_inline)) inline void CopyRowAvx2(uint16_t* __restrict d, const uint16_t* __restrict s,
+                                                                     int n) {
+  if (n > 64) {
+    memcpy(d, s, (size_t)n * sizeof(uint16_t));
+  } else if (n > 32) {
+    const __m256i a = _mm256_loadu_si256((const __m256i*)s), b = _mm256_loadu_si256((const __m256i*)(s + 16));
+    const __m256i c = _mm256_loadu_si256((const __m256i*)(s + n - 32));
+    const __m256i e = _mm256_loadu_si256((const __m256i*)(s + n - 16));
+    _mm256_storeu_si256((__m256i*)d, a);
+    _mm256_storeu_si256((__m256i*)(d + 16), b);
+    _mm256_storeu_si256((__m256i*)(d + n - 32), c);
+    _mm256_storeu_si256((__m256i*)(d + n - 16), e);
+  } else if (n > 16) {
+    const __m256i a = _mm256_loadu_si256((const __m256i*)s);
+    const __m256i b = _mm256_loadu_si256((const __m256i*)(s + n - 16));
+    _mm256_storeu_si256((__m256i*)d, a);
+    _mm256_storeu_si256((__m256i*)(d + n - 16), b);
+  } else {
+    CopyRow(d, s, n);
+  }
+}
+
+// Whether this processor has AVX2, asked once at start.
+inline const bool g_cpuHasAvx2 = (__builtin_cpu_init(), __builtin_cpu_supports("avx2"));
+
+// Whether rows of this width take the AVX2 forms of the row kernels: rows of 16 pixels or fewer gain nothing from
+// them and would pay for entering them.
+inline bool UseAvx2(int width) { return width > 16 && g_cpuHasAvx2; }
 
 inline void KeyedRow(uint16_t* __restrict d, const uint16_t* __restrict s, int n, uint16_t key) {
   for (int i = 0; i < n; ++i) {

@@ -36,6 +36,12 @@ bool ClipStretch(const Surface& dst, const Surface& src, int x, int y, int w, in
   return a->x0 < a->x1 && a->y0 < a->y1;
 }
 
+// The rows of a plain copy, each of the same width.
+__attribute__((target("avx2"))) void CopyRowsAvx2(uint16_t* d, int dstStride, const uint16_t* s, int srcStride, int w,
+                                                 int h) {
+  for (int r = 0; r < h; ++r, d += dstStride, s += srcStride) CopyRowAvx2(d, s, w);
+}
+
 }  // namespace
 
 void Surface::BlitRect(const Surface& src, int sx, int sy, int sw, int sh, int dx, int dy) {
@@ -48,7 +54,10 @@ void Surface::BlitRect(const Surface& src, int sx, int sy, int sw, int sh, int d
   }
   uint16_t* d = Row(a.dy) + a.dx;
   const uint16_t* s = src.Row(a.sy) + a.sx;
-  for (int r = 0; r < a.h; ++r, d += m_width, s += src.m_width) CopyRow(d, s, a.w);
+  if (UseAvx2(a.w))
+    CopyRowsAvx2(d, m_width, s, src.m_width, a.w, a.h);
+  else
+    for (int r = 0; r < a.h; ++r, d += m_width, s += src.m_width) CopyRow(d, s, a.w);
 }
 
 void Surface::Blit(const Surface& src, int x, int y) { BlitRect(src, 0, 0, src.m_width, src.m_height, x, y); }

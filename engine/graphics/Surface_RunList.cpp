@@ -3,6 +3,7 @@
 #include "engine/graphics/Surface.h"
 
 #include <new>
+#include <type_traits>
 
 #include "engine/graphics/BlitRows.h"
 
@@ -15,34 +16,84 @@ inline const uint16_t* NextRun(const uint16_t* run, bool shapeOnly) {
   return run + kRunHeader + (shapeOnly ? 0 : run[0]);
 }
 
-// Calls runOp(dstPixels, runPixels, count) for the part of every run that lies in the clipped source rectangle.
-// Runs carry rows of the original surface; a view starts at m_runRow and holds m_height rows of them.
-template <typename RunOp>
-void ForEachRun(Surface& dst, const Surface& src, int sx, int sy, int sw, int sh, int dx, int dy, RunOp runOp) {
+// Calls runOp(dstPixels, runPixels, count) for every run from `run` on whose row lies below lastRow, each drawn
+// whole at origin + row * stride + x. The next run's header is read before the pixels of this one are drawn, so
+// the walk along the list never waits behind the stores of the run before.
+template <bool ShapeOnly, typename RunOp>
+__attribute__((always_inline)) inline void DrawWholeRuns(uint16_t* origin, intptr_t stride, const uint16_t* run,
+                                                         int lastRow, RunOp runOp) {
+  int n = run[0], x = 0, y = 0;
+  if (n != 0) x = run[1], y = run[2];
+  while (n != 0 && y < lastRow) {
+    const uint16_t* pixels = run + kRunHeader;
+    run = ShapeOnly ? pixels : pixels + n;
+    const int nextN = run[0];
+    int nextX = 0, nextY = 0;
+    if (nextN != 0) nextX = run[1], nextY = run[2];  // the end mark is a single value
+    runOp(origin + y * stride + x, ShapeOnly ? nullptr : pixels, n);
+    n = nextN, x = nextX, y = nextY;
+  }
+}
+
+// The usual way of drawing whole runs in ForEachRun: DrawWholeRuns with its row kernel.
+struct DrawEachRun {};
+
+// Calls runOp(dstPixels, runPixels, count) for the part of every run that lies in the clipped source rectangle of
+// a list that is shape-only or not as ShapeOnly says. Runs carry rows of the original surface; a view starts at
+// m_runRow and holds m_height rows of them. Where every run is drawn whole, wholeRuns(origin, stride, firstRun,
+// lastRow) may draw them instead. Always inlined, so that the row kernel, often a plain function, is inlined into
+// each of its walks.
+template <bool ShapeOnly, typename RunOp, typename WholeRuns = DrawEachRun>
+__attribute__((always_inline)) inline void ForEachRun(Surface& dst, const Surface& src, int sx, int sy, int sw,
+                                                      int sh, int dx, int dy, RunOp runOp,
+                                                      WholeRuns wholeRuns = WholeRuns()) {
+  if (!src.m_runList) return;
+  const intptr_t stride = dst.m_width;
+  auto drawWhole = [&](uint16_t* origin, const uint16_t* run, int lastRow) {
+    if constexpr (std::is_same_v<WholeRuns, DrawEachRun>)
+      DrawWholeRuns<ShapeOnly>(origin, stride, run, lastRow, runOp);
+    else
+      wholeRuns(origin, stride, run, lastRow);
+  };
+  // A whole sprite inside the clip, the usual case, needs no clip arithmetic: its list starts at its first row.
+  if (sx == 0 && sy == 0 && sw == src.m_width && sh == src.m_height && dx >= dst.m_clipX0 && dy >= dst.m_clipY0 &&
+      (int64_t)dx + sw <= dst.m_clipX1 && (int64_t)dy + sh <= dst.m_clipY1) {
+    if (sw > 0 && sh > 0)
+      drawWhole(dst.Row(dy) + dx - (intptr_t)src.m_runRow * stride, src.m_runList, src.m_runRow + sh);
+    return;
+  }
   BlitRectArea a;
-  if (!src.m_runList || !ClipBlit(dst, src, sx, sy, sw, sh, dx, dy, &a)) return;
-  const bool shapeOnly = src.m_shapeOnly != 0;
+  if (!ClipBlit(dst, src, sx, sy, sw, sh, dx, dy, &a)) return;
   const int rowEnd = a.sy + a.h, colEnd = a.sx + a.w;
   const uint16_t* run = src.FindRunRow(a.sy);
   if (a.sx == 0 && a.w == src.m_width) {
-    // Whole rows: every run is drawn whole, so the only test left is the last row (sprites drawn unclipped).
-    const intptr_t stride = dst.m_width;
-    uint16_t* origin = dst.Row(a.dy - a.sy) + a.dx - (intptr_t)src.m_runRow * stride;
-    const int lastRow = src.m_runRow + rowEnd;
-    for (; run[0] != 0 && run[2] < lastRow; run = NextRun(run, shapeOnly))
-      runOp(origin + run[2] * stride + run[1], shapeOnly ? nullptr : run + kRunHeader, run[0]);
+    // Whole rows: every run is drawn whole, so the only test left is the last row.
+    drawWhole(dst.Row(a.dy - a.sy) + a.dx - (intptr_t)src.m_runRow * stride, run, src.m_runRow + rowEnd);
     return;
   }
-  for (; run[0] != 0; run = NextRun(run, shapeOnly)) {
+  uint16_t* const pixels0 = dst.m_pixels;
+  for (; run[0] != 0; run = NextRun(run, ShapeOnly)) {
     const int row = run[2] - src.m_runRow;
     if (row >= rowEnd) break;
     int x0 = run[1], x1 = run[1] + run[0];
     if (x0 < a.sx) x0 = a.sx;
     if (x1 > colEnd) x1 = colEnd;
     if (x1 <= x0) continue;
-    const uint16_t* pixels = shapeOnly ? nullptr : run + kRunHeader + (x0 - run[1]);
-    runOp(dst.Row(a.dy + row - a.sy) + a.dx + (x0 - a.sx), pixels, x1 - x0);
+    const uint16_t* pixels = ShapeOnly ? nullptr : run + kRunHeader + (x0 - run[1]);
+    runOp(pixels0 + (a.dy + row - a.sy) * stride + a.dx + (x0 - a.sx), pixels, x1 - x0);
   }
+}
+
+// The copy of whole runs, compiled for AVX2 so that CopyRowAvx2 is inlined into the walk.
+struct CopyRunAvx2 {
+  __attribute__((target("avx2"))) void operator()(uint16_t* d, const uint16_t* s, int n) const {
+    CopyRowAvx2(d, s, n);
+  }
+};
+
+__attribute__((target("avx2"))) void CopyWholeRunsAvx2(uint16_t* origin, intptr_t stride, const uint16_t* run,
+                                                      int lastRow) {
+  DrawWholeRuns<false>(origin, stride, run, lastRow, CopyRunAvx2());
 }
 
 }  // namespace
@@ -139,12 +190,20 @@ const uint16_t* Surface::FindRunRow(int row) const {
 void Surface::BlitRunsAlphaRect(const Surface& src, int sx, int sy, int sw, int sh, int dx, int dy, uint8_t alpha) {
   if (alpha == 0 || src.m_shapeOnly) return;  // a shape without pixels has nothing to copy
   if (alpha == 255) {
-    ForEachRun(*this, src, sx, sy, sw, sh, dx, dy, CopyRow);
+    auto copy = [](uint16_t* d, const uint16_t* s, int n) { CopyRow(d, s, n); };
+    const bool avx2 = UseAvx2(src.m_width);
+    ForEachRun<false>(*this, src, sx, sy, sw, sh, dx, dy, copy,
+                      [avx2, copy](uint16_t* origin, intptr_t stride, const uint16_t* run, int lastRow) {
+                        if (avx2)
+                          CopyWholeRunsAvx2(origin, stride, run, lastRow);
+                        else
+                          DrawWholeRuns<false>(origin, stride, run, lastRow, copy);
+                      });
     return;
   }
   const int a = AlphaWeight(alpha);
-  ForEachRun(*this, src, sx, sy, sw, sh, dx, dy,
-             [a](uint16_t* d, const uint16_t* s, int n) { AlphaRow(d, s, n, a); });
+  ForEachRun<false>(*this, src, sx, sy, sw, sh, dx, dy,
+                    [a](uint16_t* d, const uint16_t* s, int n) { AlphaRow(d, s, n, a); });
 }
 
 void Surface::BlitRunsAlpha(const Surface& src, int x, int y, uint8_t alpha) {
@@ -155,15 +214,16 @@ void Surface::BlitRunsTintedRect(const Surface& src, uint16_t colour, int sx, in
                                  int dy) {
   if (src.m_shapeOnly) {
     // The shape is full coverage: its pixels take the colour.
-    ForEachRun(*this, src, sx, sy, sw, sh, dx, dy,
-               [colour](uint16_t* d, const uint16_t*, int n) { FillPixels(d, (size_t)n, colour); });
+    ForEachRun<true>(*this, src, sx, sy, sw, sh, dx, dy,
+                     [colour](uint16_t* d, const uint16_t*, int n) { FillPixels(d, (size_t)n, colour); });
     return;
   }
-  ForEachRun(*this, src, sx, sy, sw, sh, dx, dy,
-             [colour](uint16_t* d, const uint16_t* s, int n) { TintRow(d, s, n, colour); });
+  ForEachRun<false>(*this, src, sx, sy, sw, sh, dx, dy,
+                    [colour](uint16_t* d, const uint16_t* s, int n) { TintRow(d, s, n, colour); });
 }
 
 void Surface::BlitRunsBlend(const Surface& src, int x, int y, int mode) {
   if (src.m_shapeOnly) return;
-  WithBlendRow(mode, [&](auto rowOp) { ForEachRun(*this, src, 0, 0, src.m_width, src.m_height, x, y, rowOp); });
+  WithBlendRow(mode,
+               [&](auto rowOp) { ForEachRun<false>(*this, src, 0, 0, src.m_width, src.m_height, x, y, rowOp); });
 }

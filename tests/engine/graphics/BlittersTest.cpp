@@ -1,6 +1,8 @@
 // Blitters: the clip order, the weights of the blending blits, the eight blend modes, tiling and stretching.
 #include <gtest/gtest.h>
 
+#include <string>
+
 #include "engine/graphics/Pixel565.h"
 #include "engine/graphics/Surface.h"
 
@@ -78,6 +80,20 @@ TEST(BlittersTest, FullWidthAndLongRowsCopyExactly) {
     dst.BlitRect(src, 1, 0, width - 1, 5, 0, 0);
     ExpectCopied(dst, src, 1, 0, width - 1, 5, 0, 0, "offset row");
   }
+}
+
+// Row copies change form at 8, 16, 32 and 64 pixels; every width on both sides of each, at even and odd x.
+TEST(BlittersTest, EveryRowWidthCopiesExactlyAndNoFurther) {
+  for (int width = 1; width <= 70; ++width)
+    for (int dx : {0, 1}) {
+      Surface src, dst;
+      ASSERT_EQ(1, src.Create(width, 3));
+      ASSERT_EQ(1, dst.Create(width + 4, 5));
+      FillWithPositions(src);
+      dst.Fill(kUntouched);
+      dst.Blit(src, dx + 1, 1);
+      ExpectCopied(dst, src, 0, 0, width, 3, dx + 1, 1, ("width " + std::to_string(width)).c_str());
+    }
 }
 
 TEST(BlittersTest, KeyedSkipsTheKeyOnly) {

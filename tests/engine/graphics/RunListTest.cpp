@@ -2,6 +2,7 @@
 // under every clip.
 #include <gtest/gtest.h>
 
+#include <string>
 #include <vector>
 
 #include "engine/graphics/Pixel565.h"
@@ -143,6 +144,36 @@ TEST(RunListTest, BlitsMatchTheKeyedPlainBlits) {
       got.BlitRunsBlend(runs, c.dx, c.dy, mode);
       ExpectSame(want, got, c.name);
     }
+  }
+}
+
+// Runs of every length from 1 to 70 (the copies change form at 8, 16, 32 and 64 pixels), alone or two to a row,
+// drawn whole at odd and even x and cut by the clip, match the keyed plain blit.
+TEST(RunListTest, RunsOfEveryLengthMatchTheKeyedPlainBlit) {
+  Surface plain, runs;
+  ASSERT_EQ(1, plain.Create(72, 70));
+  for (int y = 0; y < 70; ++y)
+    for (int x = 0; x < 72; ++x) {
+      const bool inRun = y % 2 ? x >= 72 - (y + 1) : x >= y % 3 && x < y % 3 + y + 1;
+      const bool gap = y % 5 == 4 && x == 36;  // splits the row in two runs
+      plain.Row(y)[x] = inRun && !gap ? (uint16_t)(0x0800 + y * 72 + x) : kColourKey;
+    }
+  ASSERT_EQ(1, runs.Copy(plain));
+  ASSERT_EQ(1, runs.EncodeRle(kColourKey, 0));
+  struct Case {
+    int dx, dy, clipX0, clipY0, clipX1, clipY1;
+  };
+  const Case cases[] = {{1, 2, 0, 0, 80, 80}, {4, 0, 0, 0, 80, 80}, {-3, 1, 0, 0, 80, 80}, {5, 3, 0, 4, 60, 66}};
+  for (const Case& c : cases) {
+    Surface want, got;
+    for (Surface* s : {&want, &got}) {
+      ASSERT_EQ(1, s->Create(80, 80));
+      s->Fill(kUntouched);
+      s->SetClip(c.clipX0, c.clipY0, c.clipX1, c.clipY1);
+    }
+    want.BlitKeyed(plain, c.dx, c.dy, kColourKey);
+    got.BlitRunsAlpha(runs, c.dx, c.dy, 255);
+    ExpectSame(want, got, ("at " + std::to_string(c.dx) + "," + std::to_string(c.dy)).c_str());
   }
 }
 
