@@ -1,7 +1,8 @@
 // JPEG decoding: our DecodeJpeg against libjpeg-turbo alone decoding the same file in its fastest set-up: its own
 // memory source (no copy), 4-byte RGBX output (or 3-byte RGB) taken 16 rows at a time, packed to 565 by an SSE2
 // loop (RGBX) or an unrolled scalar one (RGB). The library's own RGB565 output is its slow scalar path and is not a
-// peer. The peers' pixels are checked against ours before anything is timed.
+// peer. Ours takes 4:2:0 pictures from the library as raw Y, Cb and Cr and makes the 565 pixels from them in one
+// pass. The peers' pixels are checked against ours before anything is timed.
 #include <csetjmp>
 #include <cstdio>
 #include <cstdlib>
