@@ -79,15 +79,44 @@ struct Rect {
   PanelRect Panel() const { return {x0, y0, x1, y1}; }
 };
 
-// The page's geometry for the current screen and list.
+const int kIconBox = 14;   // a row's 12-pixel icon with its frame
+
+// The leading characters of a text that fit a width, whole characters only.
+int FittingLength(const BitmapFont& font, const char* text, int width) {
+  int n = 0;
+  for (int used = 0; text[n]; ++n) {
+    used += font.CharWidth((uint8_t)text[n]);
+    if (used > width)
+      break;
+  }
+  return n;
+}
+
+// A number as the list prints it.
+String Figure(float value) {
+  char text[32];
+  snprintf(text, sizeof(text), "%.0f", value);
+  return String(text);
+}
+
+// The page's geometry for the current screen and list. Every text keeps a gap from its neighbours and every caption
+// a margin inside its button: columns and buttons follow the design positions where the texts leave room, else they
+// are placed from the widest texts; taps use the same rectangles.
 struct DepotLayout {
   float s;
   int D, x0, y0, m, L, R, H, B;
   int h, bh, rows, Y0, Y1, count;
   float q;
   int T;
+  int gap;                 // between two texts side by side
+  int space;               // between two buttons, and above and below a caption inside its button
   Rect help, toggle, buy, sell, stats, autoBuy, close;
-  int colX[5];
+  int colX[5];              // the rows' values
+  int captionX[5];          // the captions in the header row, which its taps and help follow
+  int countWidth;          // the widest owned count, the icon following it
+  int titleRoom;           // the title's width, left of the toggle
+  int autoY;               // "Auto buy is on" under the title, or -1: then it closes the lines at the bottom left
+  int statusRight;         // the lines at the bottom left end here, before the buttons
   BitmapFont* list;
   BitmapFont* button;
   bool clearFirst;
@@ -112,21 +141,47 @@ struct DepotLayout {
     L = x0 + m;
     R = x0 + D - m;
     H = y0 + Px(64);
-    // The list ends above the buttons inside the design square on every screen.
-    B = y0 + (W >= 480 ? Px(416) : Px(402));
+    gap = Px(8) > 4 ? Px(8) : 4;
+    space = Px(6) > 3 ? Px(6) : 3;
     button = &g.m_fonts[W >= 480 ? 5 : 7];
     const int view = g.m_depotView == 1 ? 1 : 0;
-    for (int i = 0; i < 5; ++i)
-      colX[i] = x0 + Px((W < 240 && view == 0 && i < 4) ? kNarrowX[i] : kColumns[view][i].x);
-    list = &ListFont(g, g.m_smallBuyFonts ? (W >= 480 ? 8 : 7) : (W >= 480 ? 2 : 1));
-    const int listLine = list->GlyphCount() > 0 ? list->LineHeight() : 12;
+    const bool hasButtons = !g.m_noTouch;
     const int buttonLine = button->GlyphCount() > 0 ? button->LineHeight() : 12;
+    // The caption's whole glyph cell and a margin above and below it.
+    const int cell = button->GlyphCount() > 0 ? button->Height() - 1 : 12;
+    bh = buttonLine * 9 / 5;
+    const int topBh = bh;
+    if (bh < cell + 2 * space)
+      bh = cell + 2 * space;
+    PlaceButtons(topBh);
+    // The list ends above the buttons inside the design square on every screen; the two rows of buttons below it
+    // are raised where they would leave the square.
+    B = y0 + (W >= 480 ? Px(416) : Px(402));
+    const int vgap = space / 2 > 2 ? space / 2 : 2;
+    const int lowest = y0 + D - vgap - 2 * bh - vgap;
+    if (hasButtons && B > lowest)
+      B = lowest;
+    MoveButtonRows(vgap);
+    const int preferred = g.m_smallBuyFonts ? (W >= 480 ? 8 : 7) : (W >= 480 ? 2 : 1);
+    list = &g.m_fonts[preferred];
+    if (list->GlyphCount() == 0)
+      list = &g.m_fonts[7];
+    for (;;) {
+      if (PlaceColumns(g, view, *list, FitAligned) || PlaceColumns(g, view, *list, FitValues))
+        break;
+      BitmapFont* smaller = g.SmallerFont(list);
+      if (!smaller) {
+        PlaceColumns(g, view, *list, FitCut);
+        break;
+      }
+      list = smaller;
+    }
+    const int listLine = list->GlyphCount() > 0 ? list->LineHeight() : 12;
     h = listLine * 5 / 4;
     if (h < 1)
       h = 1;
-    bh = buttonLine * 9 / 5;
     count = g.m_enabledWeapons.Count();
-    rows = (B - h - H) / h;
+    rows = (B - (hasButtons ? vgap : 0) - h - H) / h;
     if (rows > count)
       rows = count;
     if (rows < 0)
@@ -135,44 +190,154 @@ struct DepotLayout {
     Y1 = Y0 + rows * h;
     T = Y1 - Y0;
     q = count > 0 ? (float)T * rows / count / 2.0f : 0.0f;
-    const int b50 = Px(50), b100 = Px(100);
-    help = {R - b50, y0 + m, R, y0 + m + bh};
-    toggle = {R - 2 * b50, y0 + m, R - b50, y0 + m + bh};
-    const int cx = x0 + D / 2;
-    buy = {cx, B, cx + b50, B + bh};
-    sell = {cx + b50, B, cx + b100, B + bh};
-    stats = {R - b100, B, R, B + bh};
-    autoBuy = {cx, B + bh, cx + b100, B + 2 * bh};
-    close = {R - b100, B + bh, R, B + 2 * bh};
+    PlaceTitle(g);
   }
   int Px(int v) const { return (int)((float)v * s); }
-  // The list's font, or a smaller one when the longest name or type would not fit its column.
-  BitmapFont& ListFont(Game& g, int preferred) const {
-    const int order[3] = {preferred, g.m_screenWidth >= 480 ? 8 : 7, 7};
-    for (int i = 0; i < 3; ++i) {
-      BitmapFont& f = g.m_fonts[order[i]];
-      if (f.GlyphCount() == 0)
-        continue;
-      bool fits = true;
-      for (const WeaponDef* w : g.m_enabledWeapons)
-        fits = fits && f.TextWidth(w->m_name.c_str()) <= colX[2] - colX[1] - 2 &&
-               (g.m_depotView == 1 || f.TextWidth(w->m_type.c_str()) <= colX[3] - colX[2] - 2);
-      if (fits)
-        return f;
-    }
-    return g.m_fonts[7];
+  // A button's width: its design width, or its caption's with a margin inside the frame on both sides.
+  int ButtonWidth(const char* caption, int design) const {
+    // Clear of the frame's rounded ends on the smallest buttons too.
+    const int pad = Px(12) > 7 ? Px(12) : 7;
+    const int w = button->GlyphCount() > 0 ? button->TextWidth(caption) + 2 * pad : 0;
+    return w > design ? w : design;
   }
-  // The right end of a column's text: the next column, the last one the list's edge.
-  int ColumnEnd(int c) const { return c < 4 ? colX[c + 1] - 2 : R; }
-  // The column under x in the header and row area: each runs to the next one's x, the last to R.
+  // "?" and the toggle at the top right; below the list Stats and Close at the right, Buy and Sell side by side
+  // above Auto Buy left of them, from the middle of the page unless their captions need more room.
+  void PlaceButtons(int topBh) {
+    const int b50 = Px(50), b100 = Px(100);
+    const int helpW = ButtonWidth("?", b50);
+    const int toggleW = ButtonWidth("A", ButtonWidth("-", b50));
+    help = {R - helpW, y0 + m, R, y0 + m + topBh};
+    toggle = {help.x0 - space - toggleW, y0 + m, help.x0 - space, y0 + m + topBh};
+    const int right = ButtonWidth("Stats", ButtonWidth("Close", b100));
+    int buyW = ButtonWidth("Buy", b50), sellW = ButtonWidth("Sell", b50);
+    int wide = ButtonWidth("Auto Buy", b100);
+    if (wide < buyW + space + sellW)
+      wide = buyW + space + sellW;
+    const int spare = wide - (buyW + space + sellW);
+    buyW += spare / 2;
+    sellW = wide - space - buyW;
+    const int end = R - right - space;
+    const int cx = x0 + D / 2;
+    const int left = cx + wide <= end ? cx : end - wide;
+    stats = {R - right, 0, R, 0};
+    close = stats;
+    buy = {left, 0, left + buyW, 0};
+    sell = {left + wide - sellW, 0, left + wide, 0};
+    autoBuy = {left, 0, left + wide, 0};
+    statusRight = left - space;
+  }
+  void MoveButtonRows(int vgap) {
+    for (Rect* r : {&buy, &sell, &stats}) {
+      r->y0 = B;
+      r->y1 = B + bh;
+    }
+    for (Rect* r : {&autoBuy, &close}) {
+      r->y0 = B + bh + vgap;
+      r->y1 = B + 2 * bh + vgap;
+    }
+  }
+  // The column positions for a font; false when the widest values do not fit between L and R. Each column needs
+  // its widest value, the first one the widest count and the icon, and where it fits also its caption, so that the
+  // names start under theirs. Columns keep their design positions where that leaves room, else move right from the
+  // one before or left from the page's edge. FitCut gives the names what the other columns leave. The captions
+  // have a row of their own: each starts at its column unless the caption before it (with the sort arrow behind
+  // the sorted one) or the page's edge needs the room.
+  enum Fit { FitAligned, FitValues, FitCut };
+  bool PlaceColumns(Game& g, int view, const BitmapFont& font, Fit fit) {
+    const int W = g.m_screenWidth;
+    Tank* tank = g.ShoppingTank();
+    int need[5], captionNeed[5];
+    countWidth = font.TextWidth("0");
+    for (int c = 0; c < 5; ++c) {
+      const Column& col = kColumns[view][c];
+      need[c] = 0;
+      captionNeed[c] = font.TextWidth(col.caption) + (c == g_weaponSortColumn ? ArrowWidth(g) + 1 : 0);
+      for (WeaponDef* w : g.m_enabledWeapons) {
+        const float value = c == 0 ? (float)g.CountWeaponOwned(tank, w) : w->m_values[col.field];
+        const int v = font.TextWidth(col.kind == 1 ? w->Text(col.field).c_str() : Figure(value).c_str());
+        int& widest = c == 0 ? countWidth : need[c];
+        widest = v > widest ? v : widest;
+      }
+    }
+    need[0] = countWidth + gap + kIconBox;
+    if (fit == FitAligned && need[0] < captionNeed[0])
+      need[0] = captionNeed[0];
+    for (int c = 0; c < 5; ++c)
+      colX[c] = x0 + Px((W < 240 && view == 0 && c < 4) ? kNarrowX[c] : kColumns[view][c].x);
+    const int nameStart = colX[0] + need[0] + gap;
+    Spread(colX, need, gap);
+    const bool fits = colX[1] >= nameStart;
+    const bool cut = fit == FitCut;
+    if (!fits && cut) {
+      colX[1] = nameStart;
+      if (kColumns[view][2].kind == 1)
+        ShareTextRoom(g, view, font);
+    }
+    for (int c = 0; c < 5; ++c)
+      captionX[c] = colX[c];
+    Spread(captionX, captionNeed, gap + 2);
+    if (captionX[0] < L)
+      captionX[0] = L;
+    return fits || cut;
+  }
+  // Each position at least the spacing behind the one before it, the last one's width ending before R.
+  void Spread(int* x, const int* need, int spacing) const {
+    for (int c = 1; c < 5; ++c)
+      if (x[c] < x[c - 1] + need[c - 1] + spacing)
+        x[c] = x[c - 1] + need[c - 1] + spacing;
+    int limit = R - gap / 2;
+    for (int c = 4; c >= 1; --c) {
+      if (x[c] > limit - need[c])
+        x[c] = limit - need[c];
+      limit = x[c] - spacing;
+    }
+  }
+  // The names and the types side by side share what they have between them so that the most of them show whole:
+  // a few long types may give the room that many names lack.
+  void ShareTextRoom(Game& g, int view, const BitmapFont& font) {
+    const int nameRoom = colX[2] - gap - colX[1], typeRoom = colX[3] - gap - colX[2];
+    int best = 0, bestShown = -1;
+    for (int k = 0; k < typeRoom / 2; ++k) {
+      int shown = 0;
+      for (WeaponDef* w : g.m_enabledWeapons)
+        shown += (font.TextWidth(w->Text(kColumns[view][1].field).c_str()) <= nameRoom + k) +
+                 (font.TextWidth(w->Text(kColumns[view][2].field).c_str()) <= typeRoom - k);
+      if (shown > bestShown) {
+        best = k;
+        bestShown = shown;
+      }
+    }
+    colX[2] += best;
+  }
+  static Surface* Arrow(Game& g) {
+    return g.WorldImage(g_weaponSortDescending ? "gui\\sort arrow down.bmp" : "gui\\sort arrow up.bmp");
+  }
+  static int ArrowWidth(Game& g) {
+    Surface* arrow = Arrow(g);
+    return arrow ? arrow->Width() : 0;
+  }
+  // "Auto buy is on" under the title where it clears the header row, else below the shopper's lines.
+  void PlaceTitle(Game& g) {
+    titleRoom = toggle.x0 - gap - (x0 + m);
+    BitmapFont& title = g.FitFont(0, "WEAPONS DEPOT", titleRoom);
+    BitmapFont& small = g.m_fonts[7];
+    autoY = y0 + m + g.m_fonts[0].LineHeight() - 6;
+    if (autoY < y0 + m + title.LineHeight())
+      autoY = y0 + m + title.LineHeight();
+    if (autoY + small.Height() - 1 + gap / 2 > H)
+      autoY = -1;
+  }
+  // The column under x in the header row: each caption's span runs to the next caption, the last to R.
   int ColumnAt(int x) const {
     for (int i = 0; i < 5; ++i) {
-      const int end = i < 4 ? colX[i + 1] : R;
-      if (x >= colX[i] && x < end)
+      const int end = i < 4 ? captionX[i + 1] : R;
+      if (x >= captionX[i] && x < end)
         return i;
     }
     return -1;
   }
+  // The right end of a column's text: a gap before the next column, the last one the list's edge.
+  int ColumnEnd(int c) const { return c < 4 ? colX[c + 1] - gap : R; }
   float ThumbCentre(int first) const {
     // A list that fits has nothing to scroll: the thumb fills the track.
     if (count <= rows)
@@ -186,6 +351,16 @@ const char* RadiusWord(float r) {
 }
 const char* DamageWord(float d) {
   return d < 50 ? "tiny" : d < 100 ? "small" : d < 400 ? "medium" : d < 500 ? "large" : d < 600 ? "huge" : "massive";
+}
+
+// A text cut to the whole characters that fit the width.
+void DrawFitting(BitmapFont& font, int x, int y, const char* text, int width) {
+  if (font.TextWidth(text) <= width) {
+    font.DrawText(&g_screen, x, y, 0, text);
+    return;
+  }
+  const String shown(text, FittingLength(font, text, width));
+  font.DrawText(&g_screen, x, y, 0, shown.c_str());
 }
 
 } // namespace
@@ -507,11 +682,11 @@ bool Game::WeaponsDepotScreen(float, bool tapMode) {
   BitmapFont& title = m_fonts[0];
   BitmapFont& list = *P.list;
   BitmapFont& small = m_fonts[7];
+  const bool autoBuying = m_buyTime == kBuyAutomatic && small.GlyphCount() > 0;
   if (title.GlyphCount() > 0) {
-    FitFont(0, "WEAPONS DEPOT", P.toggle.x0 - (P.x0 + P.m) - 4)
-        .DrawText(&g_screen, P.x0 + P.m, P.y0 + P.m, 0, "WEAPONS DEPOT");
-    if (m_buyTime == kBuyAutomatic && small.GlyphCount() > 0)
-      small.DrawText(&g_screen, P.x0 + P.m, P.y0 + P.m + title.LineHeight() - 6, 0, "Auto buy is on");
+    FitFont(0, "WEAPONS DEPOT", P.titleRoom).DrawText(&g_screen, P.x0 + P.m, P.y0 + P.m, 0, "WEAPONS DEPOT");
+    if (autoBuying && P.autoY >= 0)
+      small.DrawText(&g_screen, P.x0 + P.m, P.autoY, 0, "Auto buy is on");
   }
   WeaponDef* selected = (m_depotSelection >= 0 && m_depotSelection < count) ? m_enabledWeapons[m_depotSelection]
                                                                             : nullptr;
@@ -533,17 +708,10 @@ bool Game::WeaponsDepotScreen(float, bool tapMode) {
   g_screen.FillRect(P.x0 + P.m, P.H, P.R, P.Y0, 0x0000, 64);
   for (int c = 0; c < 5; ++c) {
     const int ty = P.H + (P.h - lineH) / 2;
-    g_screen.SetClip(P.colX[c], P.H, P.ColumnEnd(c), P.Y0);
-    const int end = list.DrawText(&g_screen, P.colX[c], ty, 0, kColumns[view][c].caption);
-    g_screen.SetClip(0, 0, m_screenWidth, m_screenHeight);
-    if (c != g_weaponSortColumn)
-      continue;
-    Surface* arrow = WorldImage(g_weaponSortDescending ? "gui\\sort arrow down.bmp" : "gui\\sort arrow up.bmp");
-    if (arrow) {
-      const int most = P.R + P.Px(10) - arrow->Width();
-      const int ax = P.colX[c] + end + 1 < most ? P.colX[c] + end + 1 : most;
-      g_screen.BlitKeyed(*arrow, ax, P.H + (P.h - arrow->Height()) / 2, kColourKey);
-    }
+    const int end = list.DrawText(&g_screen, P.captionX[c], ty, 0, kColumns[view][c].caption);
+    Surface* arrow = c == g_weaponSortColumn ? DepotLayout::Arrow(*this) : nullptr;
+    if (arrow)
+      g_screen.BlitKeyed(*arrow, P.captionX[c] + end + 1, P.H + (P.h - arrow->Height()) / 2, kColourKey);
   }
   for (WeaponDef* w : m_enabledWeapons)
     w->m_values[WvOwnedCount] = (float)CountWeaponOwned(tank, w);
@@ -557,7 +725,12 @@ bool Game::WeaponsDepotScreen(float, bool tapMode) {
       g_screen.FillRect(P.L, top, P.R, top + P.h, 0xFFFF, 64);
       g_screen.FrameRect(P.L, top, P.R, top + P.h, 0xFFFF, 128);
     }
-    const int iconX = (P.colX[0] + P.colX[1]) / 2 - 6 - (m_noTouch ? 3 : 0);
+    // Centred between the count and the name where they leave room.
+    int iconX = (P.colX[0] + P.colX[1]) / 2 - 6 - (m_noTouch ? 3 : 0);
+    if (iconX > P.colX[1] - P.gap - kIconBox + 1)
+      iconX = P.colX[1] - P.gap - kIconBox + 1;
+    if (iconX < P.colX[0] + P.countWidth + P.gap + 1)
+      iconX = P.colX[0] + P.countWidth + P.gap + 1;
     DrawWeaponIcon(&g_screen, w, iconX, top + (P.h - 12) / 2, 12, !m_noTouch);
     const int ty = top + (P.h - lineH) / 2;
     for (int c = 0; c < 5; ++c) {
@@ -565,7 +738,7 @@ bool Game::WeaponsDepotScreen(float, bool tapMode) {
       // A value never runs into the next column.
       g_screen.SetClip(c == 0 ? P.L : P.colX[c], top, P.ColumnEnd(c), top + P.h);
       if (col.kind == 1)
-        list.DrawText(&g_screen, P.colX[c], ty, 0, w->Text(col.field).c_str());
+        DrawFitting(list, P.colX[c], ty, w->Text(col.field).c_str(), P.ColumnEnd(c) - P.colX[c]);
       else
         list.PrintTo(&g_screen, P.colX[c], ty, 0, "%.0f", w->m_values[col.field]);
       g_screen.SetClip(0, 0, m_screenWidth, m_screenHeight);
@@ -579,12 +752,20 @@ bool Game::WeaponsDepotScreen(float, bool tapMode) {
   }
   const char* name = tank ? tank->m_name.c_str() : "";
   const float credits = tank ? tank->m_credits : 0.0f;
+  char line[300];
   if (!m_noTouch && m_screenWidth >= 240) {
-    list.PrintTo(&g_screen, P.L, P.B, 0, "%s", name);
-    list.PrintTo(&g_screen, P.L, P.B + lineH, 0, "Credits %.0f", credits);
+    DrawFitting(list, P.L, P.B, name, P.statusRight - P.L);
+    snprintf(line, sizeof(line), "Credits %.0f", credits);
+    DrawFitting(list, P.L, P.B + lineH, line, P.statusRight - P.L);
+    if (autoBuying && P.autoY < 0)
+      DrawFitting(small, P.L, P.B + 2 * lineH, "Auto buy is on", P.statusRight - P.L);
   } else {
     BitmapFont& f = m_noTouch && small.GlyphCount() > 0 ? small : list;
-    f.PrintTo(&g_screen, P.L, P.B, 0, "%s - Credits %.0f", name, credits);
+    snprintf(line, sizeof(line), "%s - Credits %.0f", name, credits);
+    const int room = (m_noTouch ? P.R : P.statusRight) - P.L;
+    DrawFitting(f, P.L, P.B, line, room);
+    if (autoBuying && P.autoY < 0)
+      DrawFitting(small, P.L, P.B + f.LineHeight(), "Auto buy is on", room);
     Surface* bar = WorldImage("gui\\gui smartphone 2.bmp");
     const int top = m_screenHeight - m_hudHeight;
     if (bar)
@@ -592,10 +773,19 @@ bool Game::WeaponsDepotScreen(float, bool tapMode) {
     if (small.GlyphCount() > 0) {
       static const char* const kKeys[3][3] = {
           {"BUY", "SELL", "STAT"}, {"UP", "AUTO BUY", "HELP"}, {"DOWN", "EXIT", "AUTO TGLE"}};
-      static const int kX[3] = {12, 82, 134};
-      for (int r = 0; r < 3; ++r)
-        for (int c = 0; c < 3; ++c)
-          small.DrawText(&g_screen, kX[c], top + 10 * r, 0, kKeys[r][c]);
+      // Each column of labels starts clear of the widest one before it.
+      int labelX = 0;
+      for (int c = 0; c < 3; ++c) {
+        static const int kX[3] = {12, 82, 134};
+        labelX = labelX > kX[c] ? labelX : kX[c];
+        int widest = 0;
+        for (int r = 0; r < 3; ++r) {
+          small.DrawText(&g_screen, labelX, top + 10 * r, 0, kKeys[r][c]);
+          const int w = small.TextWidth(kKeys[r][c]);
+          widest = w > widest ? w : widest;
+        }
+        labelX += widest + P.gap;
+      }
     }
   }
   return false;

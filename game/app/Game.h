@@ -216,6 +216,7 @@ public:
   int MenuPageOffsetFor(int page, int lineHeight) const;
   BitmapFont* MenuItemFont();          // the items' font of the current page: font 0 unless it does not fit
   BitmapFont* FitFont(const char* text, int width, int preferred);
+  BitmapFont* SmallerFont(const BitmapFont* font);   // the next outlined font down, or none
   int DrawFittedLine(int x, int y, const char* text, int preferred);    // centred on x, never off the screen
   int FittedLineCount(const char* text, int preferred);                  // the lines DrawFittedLine takes
   void StartAttractBattle();

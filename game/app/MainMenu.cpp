@@ -82,27 +82,29 @@ int Game::MenuPageOffsetFor(int page, int line) const {
 }
 
 // ---------------------------------------------------------------------------------------------------------------
+// Game::SmallerFont: the tallest outlined font shorter than the given one (none below the smallest). The outlined
+// fonts read on any background, so a text that does not fit steps down through them.
+BitmapFont* Game::SmallerFont(const BitmapFont* font) {
+  static const int kChain[] = {0, 2, 8, 7};
+  BitmapFont* next = nullptr;
+  for (int index : kChain) {
+    BitmapFont* candidate = &m_fonts[index];
+    if (candidate->GlyphCount() == 0 || candidate->LineHeight() >= font->LineHeight()) continue;
+    if (!next || candidate->LineHeight() > next->LineHeight()) next = candidate;
+  }
+  return next;
+}
+
 // Game::FitFont: the preferred font when the text fits the width, else the largest smaller one that does (the
 // smallest when none does). Long texts stay on the screen at every device size.
 BitmapFont* Game::FitFont(const char* text, int width, int preferred) {
   BitmapFont* best = &m_fonts[preferred];
   if (!text || best->TextWidth(text) <= width) return best;
-  // The outlined fonts no taller than the preferred one, tallest first: they read on any background.
-  static const int kChain[] = {0, 2, 8, 7};
-  BitmapFont* fallback = best;
-  int limit = best->LineHeight();
-  for (;;) {
-    BitmapFont* next = nullptr;
-    for (int index : kChain) {
-      BitmapFont* font = &m_fonts[index];
-      if (font->GlyphCount() == 0 || font->LineHeight() >= limit) continue;
-      if (!next || font->LineHeight() > next->LineHeight()) next = font;
-    }
-    if (!next) return fallback;
-    if (next->TextWidth(text) <= width) return next;
-    fallback = next;
-    limit = next->LineHeight();
+  for (BitmapFont* next = SmallerFont(best); next; next = SmallerFont(next)) {
+    best = next;
+    if (next->TextWidth(text) <= width) break;
   }
+  return best;
 }
 
 // Game::DrawFittedLine: one line centred on x, in the preferred font or a smaller one that keeps it on the screen;

@@ -1,6 +1,12 @@
 // The weapons depot: the buying and selling rules, the page's rows and columns, sorting by a column and reversing,
-// selecting and buying by taps, the scroll bar of a list that fits, and the weapon descriptions.
+// selecting and buying by taps, the scroll bar of a list that fits, the weapon descriptions, and a page that reads
+// cleanly on every screen: no text touches another or leaves the screen, every caption keeps a margin inside its
+// button and Buy and Sell stand apart.
 #include "ScreenTestKit.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <unistd.h>
 
 namespace {
 
@@ -27,6 +33,55 @@ struct Depot : public Screen {
   }
   Tank* tank = nullptr;
 };
+
+// One drawn text of the trace file.
+struct Drawn {
+  int x, y, w, h;
+  std::string text;
+};
+
+// The texts one draw of the page puts on the screen, in the order drawn, from the trace file.
+std::vector<Drawn> DrawAndTrace(Depot& d) {
+  const std::string path = "/tmp/kabolter-depot-trace-" + std::to_string(getpid());
+  setenv("KABOLTER_TEXT_TRACE", path.c_str(), 1);
+  d.Draw();
+  unsetenv("KABOLTER_TEXT_TRACE");
+  host::ResetTextTrace();
+  std::vector<Drawn> texts;
+  if (FILE* f = fopen(path.c_str(), "r")) {
+    char line[1200];
+    while (fgets(line, sizeof(line), f)) {
+      Drawn t;
+      unsigned long long frame;
+      int used = 0;
+      if (sscanf(line, "%llu\t%d\t%d\t%d\t%d\t%n", &frame, &t.x, &t.y, &t.w, &t.h, &used) < 5)
+        continue;
+      t.text = line + used;
+      while (!t.text.empty() && t.text.back() == '\n')
+        t.text.pop_back();
+      texts.push_back(t);
+    }
+    fclose(f);
+  }
+  remove(path.c_str());
+  return texts;
+}
+
+// Two texts side by side closer than 2 pixels (a text's width takes the spacing after its last letter).
+bool Touch(const Drawn& a, const Drawn& b) {
+  return a.x < b.x + b.w + 2 && b.x < a.x + a.w + 2 && a.y < b.y + b.h && b.y < a.y + a.h;
+}
+
+// Weapons whose names and types are the longest of the arsenal, a five-figure price and a two-figure count.
+void AddLongWeapons(Depot& d) {
+  Game& g = *d.game;
+  screentest::MakeWeapon(g, "Sentry Minigun", 12000.0f, "Sentry");
+  screentest::MakeWeapon(g, "Chain Reaction", 4200.0f, "Bomb");
+  screentest::MakeWeapon(g, "Star Burst", 2400.0f, "Airburst");
+  screentest::MakeWeapon(g, "Excavator", 600.0f, "Cleaner");
+  for (int i = 0; i < 12; ++i)
+    d.tank->m_inventory.Append(d.missile);
+}
 
 TEST(DepotTest, BuyingRules) {
   Depot d;
@@ -180,6 +235,100 @@ TEST(DepotTest, FirstVisitTipsComeInsteadOfThePageOnce) {
   EXPECT_FALSE(g.m_showDepotHelp);
   d.Draw();
   EXPECT_TRUE(Screen::Drawn("WEAPONS DEPOT"));
+}
+
+TEST(DepotTest, EveryTextStaysOnTheScreenApartFromTheOthers) {
+  struct Case {
+    int w, h;
+    bool noTouch;
+  } cases[] = {{480, 640, false}, {640, 480, false}, {240, 320, false}, {320, 240, false}, {240, 320, true}};
+  for (const Case& c : cases) {
+    for (int view : {0, 1}) {
+      Depot d(c.w, c.h);
+      SKIP_WITHOUT_DATA(d);
+      Game& g = *d.game;
+      AddLongWeapons(d);
+      g.m_noTouch = c.noTouch;
+      g.m_buyTime = 3;
+      g.m_depotView = view;
+      g.m_depotSelection = 1;
+      const std::string where = std::to_string(c.w) + "x" + std::to_string(c.h) + (c.noTouch ? " keys" : "") +
+                                " view " + std::to_string(view);
+      const std::vector<Drawn> texts = DrawAndTrace(d);
+      ASSERT_FALSE(texts.empty()) << where;
+      const Drawn* autoLine = nullptr;
+      const Drawn* qty = nullptr;
+      for (size_t i = 0; i < texts.size(); ++i) {
+        const Drawn& a = texts[i];
+        EXPECT_TRUE(a.x >= 0 && a.y >= 0 && a.x + a.w <= c.w + 1 && a.y + a.h <= c.h + 1)
+            << where << ": \"" << a.text << "\" leaves the screen";
+        for (size_t j = i + 1; j < texts.size(); ++j)
+          EXPECT_FALSE(Touch(a, texts[j])) << where << ": \"" << a.text << "\" touches \"" << texts[j].text << "\"";
+        autoLine = a.text == "Auto buy is on" ? &a : autoLine;
+        qty = a.text == "Qty" ? &a : qty;
+      }
+      ASSERT_TRUE(autoLine && qty) << where;
+      EXPECT_TRUE(autoLine->y + autoLine->h + 2 <= qty->y || autoLine->y > qty->y)
+          << where << ": \"Auto buy is on\" meets the column titles";
+      // Where the page is 480 wide every name shows whole; a narrower one may cut the longest at a whole letter.
+      for (WeaponDef* w : g.m_enabledWeapons) {
+        const std::string name = w->m_name.c_str();
+        bool whole = false, start = false;
+        for (const Drawn& t : texts) {
+          whole = whole || t.text == name;
+          start = start || (!t.text.empty() && name.compare(0, t.text.size(), t.text) == 0);
+        }
+        EXPECT_TRUE(c.w >= 480 && c.h >= 480 ? whole : start) << where << ": " << name;
+      }
+    }
+  }
+}
+
+TEST(DepotTest, ButtonCaptionsKeepAMarginAndBuyAndSellStandApart) {
+  for (int w : {480, 240, 320}) {
+    const int h = w == 320 ? 240 : w * 4 / 3;
+    Depot d(w, h);
+    SKIP_WITHOUT_DATA(d);
+    Game& g = *d.game;
+    const int missileRow = g.m_enabledWeapons.Find(d.missile);
+    // What a tap at (x, y) does, from the same state every time.
+    auto hit = [&](int x, int y) {
+      g.m_depotOpen = 1;
+      g.m_depotView = 0;
+      g.m_depotSelection = missileRow;
+      d.tank->m_credits = 1000.0f;
+      d.tank->m_inventory.Free();
+      d.tank->m_inventory.Append(d.shell);
+      d.tank->m_inventory.Append(d.missile);
+      const bool click = d.Tap(x, y);
+      const int missiles = g.CountWeaponOwned(d.tank, d.missile);
+      if (!g.m_depotOpen)
+        return std::string("Close");
+      if (g.m_depotView == 1)
+        return std::string("Stats");
+      if (missiles == 2 && d.tank->m_credits == 500.0f)
+        return std::string("Buy");
+      if (missiles == 0)
+        return std::string("Sell");
+      return std::string(click ? "" : "Auto Buy");
+    };
+    d.Draw();
+    int bx = 0, by = 0, bw = 0, bh = 0;
+    for (const char* caption : {"Buy", "Sell", "Stats", "Auto Buy", "Close"}) {
+      ASSERT_TRUE(host::FindDrawnText(caption, 0, &bx, &by, &bw, &bh)) << w << ": " << caption;
+      const int cx = bx + bw / 2, cy = by + bh / 2;
+      const int points[4][2] = {{bx - 3, cy}, {bx + bw + 2, cy}, {cx, by - 2}, {cx, by + bh + 2}};
+      for (const auto& p : points)
+        EXPECT_EQ(hit(p[0], p[1]), caption) << w << ": a tap at " << p[0] << "," << p[1] << " beside the caption";
+    }
+    int sx, sy, sw, sh;
+    ASSERT_TRUE(host::FindDrawnText("Buy", 0, &bx, &by, &bw, &bh));
+    ASSERT_TRUE(host::FindDrawnText("Sell", 0, &sx, &sy, &sw, &sh));
+    int misses = 0;
+    for (int x = bx + bw; x < sx; ++x)
+      misses += hit(x, by + bh / 2).empty();
+    EXPECT_GT(misses, 0) << w << ": no gap between Buy and Sell";
+  }
 }
 
 }  // namespace
