@@ -336,7 +336,8 @@ public:
   WeaponDef* FindWeaponByIndex(int index) const;
   bool LoadWeaponBitmaps();
   Surface* LoadWeaponIcon(WeaponDef* weapon, int size);
-  void UpdateShots(float dt);
+  // volleyTanks: the tanks that may hold queued volleys, in tank order (null: every tank is looked at).
+  void UpdateShots(float dt, const GrowArray<Tank*>* volleyTanks = nullptr);
   void UpdateVolleys(float dt, Tank* tank, GrowArray<Shot*>& shots);
   void Crater(int x, int y, float radius, float crackle, float debris, bool keepCrates);
   void Impact(Shot* shot, float kickScale);

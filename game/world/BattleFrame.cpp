@@ -72,6 +72,7 @@ void Game::BattleFrame(float realDt) {
   // 7. tanks
   bool anyJet = false;
   bool anyDriving = false;
+  m_landscape.BeginSteadyHeights();     // nothing in the tanks' loop changes the land
   for (int i = 0; i < m_tanks.Count(); ++i) {
     Tank* tank = m_tanks[i];
     if (tank->m_state == TankWaiting)
@@ -91,6 +92,7 @@ void Game::BattleFrame(float realDt) {
     if (draw && !m_networkGame && tank->m_name == m_previewName)
       DrawTrajectoryPreview(tank, vx, vy);
   }
+  m_landscape.EndSteadyHeights();
   m_smoke.TrimTo(0);  // once for all the weak tanks' puffs
   // 8. sounds
   if (m_soundOn) {
@@ -127,9 +129,15 @@ void Game::BattleFrame(float realDt) {
   // 18. update: the simulation substeps
   for (int i = 0; i < m_shots.Count(); ++i)
     m_shots[i]->m_underground = 0;
+  // Volleys are queued when a turn fires, never during the substeps, and a sentry made by one comes without any: the
+  // tanks holding volleys are found once for all the substeps rather than by every substep looking at every tank.
+  GrowArray<Tank*> volleyTanks;
+  for (int i = 0; i < m_tanks.Count(); ++i)
+    if (m_tanks[i]->m_volleys.Count() > 0)
+      volleyTanks.Append(m_tanks[i]);
   const float subDt = gameDt * 0.05f;
   for (int k = 0; k < kSubsteps; ++k)
-    UpdateShots(subDt);
+    UpdateShots(subDt, &volleyTanks);
   FollowShots();
   UpdateTurn(gameDt);
   // 19. explosions

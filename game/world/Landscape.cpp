@@ -2,6 +2,8 @@
 // settling of steep columns, the stamped block of the land-shape item and taking over heights from a peer.
 #include "game/world/Landscape.h"
 
+#include <cstring>
+
 #include "engine/core/MathTables.h"
 #include "engine/core/Random.h"
 #include "engine/platform/ResourceCache.h"
@@ -78,6 +80,25 @@ int Landscape::HeightAt(int x) const {
   if (x >= n)
     x = n - 1;
   return m_heights[x];
+}
+
+// Stamps are counted across all lands, so no two contents ever share one; heights found unchanged keep theirs.
+void Landscape::BeginSteadyHeights() {
+  static uint32_t s_lastStamp = 0;
+  const int n = m_heights.Count();
+  const bool same = m_stamp != 0 && m_stampedHeights.Count() == n &&
+                    (n == 0 || memcmp(m_stampedHeights.Data(), m_heights.Data(), sizeof(int16_t) * (size_t)n) == 0);
+  if (!same) {
+    m_stamp = 0;
+    if (!m_stampedHeights.Copy(m_heights) || m_stampedHeights.Count() != n) {
+      m_steadyStamp = 0;
+      return;
+    }
+    if (++s_lastStamp == 0)
+      ++s_lastStamp;
+    m_stamp = s_lastStamp;
+  }
+  m_steadyStamp = m_stamp;
 }
 
 void Landscape::SetHeight(int x, int h) {

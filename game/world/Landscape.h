@@ -39,6 +39,12 @@ public:
   uint16_t SkyPixel(int x, int y) const;                      // the background at (x, y), 0 without one
   int LandWidth() const { return m_width; }
   int LandHeight() const { return m_height; }
+  // While the heights are held steady (from BeginSteadyHeights to EndSteadyHeights nothing may change them) a stamp
+  // names their content: the same stamp always means the same heights, so what was worked out from them while a
+  // stamp stood still holds when it stands again. 0 outside such a span.
+  void BeginSteadyHeights();
+  void EndSteadyHeights() { m_steadyStamp = 0; }
+  uint32_t SteadyStamp() const { return m_steadyStamp; }
 
   // --- deformation (Landscape_Deform.cpp)
   void Carve(int cx, int cy, int r, float debrisFraction);
@@ -87,6 +93,9 @@ public:
   GrowArray<FallingChunk*> m_chunks;          // owned
   GrowArray<FalloutParticle> m_fallout;
   GrowArray<int16_t> m_solidTops;             // per column, the top row of a stamped block; empty: none
+  GrowArray<int16_t> m_stampedHeights;        // the heights the last stamp names
+  uint32_t m_stamp = 0;                       // the last stamp given, 0 for none
+  uint32_t m_steadyStamp = 0;                 // the stamp of the span held now, 0 outside one
 
 private:
   void SetHeight(int x, int h);               // clamped to 0..land height

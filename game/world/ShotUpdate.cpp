@@ -20,11 +20,12 @@ static WeaponDef* NamedOrOwn(const Game& game, const String& name, WeaponDef* ow
 // substep (spread, bomblets, clusters) wait at the end of the list for the next substep. A removed shot's slot
 // takes the last shot present at the start, never one created since.
 // ================
-void Game::UpdateShots(float dt) {
+void Game::UpdateShots(float dt, const GrowArray<Tank*>* volleyTanks) {
   // Most tanks have no volley waiting; a long battle holds many (sentries among them) and runs this 20 times a frame.
-  for (int t = 0; t < m_tanks.Count(); ++t)
-    if (m_tanks[t]->m_volleys.Count() > 0)
-      UpdateVolleys(dt, m_tanks[t], m_shots);
+  const GrowArray<Tank*>& volleying = volleyTanks ? *volleyTanks : m_tanks;
+  for (int t = 0; t < volleying.Count(); ++t)
+    if (volleying[t]->m_volleys.Count() > 0)
+      UpdateVolleys(dt, volleying[t], m_shots);
 
   const float kickScale = (float)m_kickback * m_speedScale / 3.0f;
   const int W = m_landscape.LandWidth();

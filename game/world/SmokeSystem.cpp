@@ -10,18 +10,32 @@
 SmokeSystem::SmokeSystem() : m_bitmap(nullptr), m_accumulator(0.0f), m_maxSources(0) {
   m_drift = -0.1f;
   m_maxCount = 128;
+  m_sparePuffs.SetGrowStep(128);
 }
 
 SmokeSystem::~SmokeSystem() {
   Clear();
+  for (SmokePuff* puff : m_sparePuffs)
+    delete puff;
 }
 
 void SmokeSystem::OnAdd(Particle&) {
 }
 
 void SmokeSystem::OnRemove(Particle& p) {
-  delete static_cast<SmokePuff*>(p.payload);
+  SmokePuff* puff = static_cast<SmokePuff*>(p.payload);
+  if (puff && !m_sparePuffs.Append(puff))
+    delete puff;
   p.payload = nullptr;
+}
+
+SmokePuff* SmokeSystem::NewPuff() {
+  const int n = m_sparePuffs.Count();
+  if (n == 0)
+    return new (std::nothrow) SmokePuff;
+  SmokePuff* puff = m_sparePuffs[n - 1];
+  m_sparePuffs.m_count = n - 1;
+  return puff;
 }
 
 bool SmokeSystem::UpdateParticle(Particle& p, float dt) {
@@ -55,13 +69,12 @@ void SmokeSystem::Puff(float x, float y, float baseLife, float lifeSpread, float
   TrimTo(0);
 }
 
-void SmokeSystem::PuffUntrimmed(float x, float y, float baseLife, float lifeSpread, float rate, float dt) {
-  m_accumulator += rate * dt;
+void SmokeSystem::PuffOwed(float x, float y, float baseLife, float lifeSpread) {
   while (m_accumulator > 1.0f) {
     Particle p = {x, y, 0.0f, 0.0f, 0, 0.0f, 0.0f, 0.0f, nullptr};
     p.vy = RandFraction() - 3.0f;
     p.life = baseLife + RandFraction() * 2.0f * lifeSpread - lifeSpread;
-    SmokePuff* puff = new (std::nothrow) SmokePuff;
+    SmokePuff* puff = NewPuff();
     const float angle = 360.0f * RandFraction();
     const float spin = 14.0f * RandFraction() - 7.0f;
     const float size = 3.0f * RandFraction() + 8.0f;
@@ -69,7 +82,7 @@ void SmokeSystem::PuffUntrimmed(float x, float y, float baseLife, float lifeSpre
     if (puff) {
       *puff = {size, growth, angle, spin};
       p.payload = puff;
-      if (!m_particles.Append(p))
+      if (!m_particles.Append(p) && !m_sparePuffs.Append(puff))
         delete puff;
     }
     m_accumulator -= 1.0f;
@@ -89,7 +102,7 @@ void SmokeSystem::AddPuffs(float x, float y, float speed, float life, int count)
     const float spin = 14.0f * RandFraction() - 7.0f;
     const float size = 5.0f * RandFraction() + 10.0f;
     const float growth = 0.2f * RandFraction() + 0.4f;
-    SmokePuff* puff = new (std::nothrow) SmokePuff;
+    SmokePuff* puff = NewPuff();
     if (puff)
       *puff = {size, growth, angle, spin};
     added.payload = puff;

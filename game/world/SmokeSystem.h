@@ -28,13 +28,24 @@ public:
   void          Puff(float x, float y, float baseLife, float lifeSpread, float rate, float dt);
   // Puff without the trim to the maximum count: a caller puffing many times in a row trims once afterwards, which
   // leaves the same particles in the same order (the oldest go first either way) without shifting the list each time.
-  void          PuffUntrimmed(float x, float y, float baseLife, float lifeSpread, float rate, float dt);
+  void          PuffUntrimmed(float x, float y, float baseLife, float lifeSpread, float rate, float dt) {
+    m_accumulator += rate * dt;
+    if (m_accumulator > 1.0f)
+      PuffOwed(x, y, baseLife, lifeSpread);
+  }
   void          AddPuffs(float x, float y, float speed, float life, int count);
   void          Update(float dt);
   void          Draw(Surface& target, int viewX, int viewY) const;
 
   ParticleSystem m_sources;                              // a source's param is its puff rate
+  // Puffs of removed particles, kept for the next ones: a long battle's weak tanks puff dozens a frame, each pushing
+  // the oldest out of the list.
+  GrowArray<SmokePuff*> m_sparePuffs;
   Surface*      m_bitmap;                                // from the image cache, not owned
   float         m_accumulator;                           // puffs owed by the steady emitter
   int32_t       m_maxSources;
+
+private:
+  SmokePuff*    NewPuff();                               // a spare one, or a new one; null without memory
+  void          PuffOwed(float x, float y, float baseLife, float lifeSpread);  // while the accumulator is over 1
 };

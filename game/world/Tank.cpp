@@ -16,9 +16,9 @@ Tank::Tank()
       m_firingPower(0.0f), m_firingAngle(0.0f), m_driveTime(0.0f), m_jetFuel(0.0f), m_pos(0.0f, 0.0f),
       m_vel(0.0f, 0.0f), m_driveVel(0.0f, 0.0f), m_missedTurns(0), m_selected(-1), m_scale(0.5f),
       m_bodySize(0.0f, 0.0f), m_turretSize(0.0f, 0.0f), m_turretPivot(0.0f, 0.0f), m_muzzle(0.0f, 0.0f),
-      m_kickVel(0.0f, 0.0f), m_kickTime(0.0f), m_recoil(0.0f), m_recoilTime(0.0f), m_wreck(nullptr),
-      m_relativeTurret(1), m_lastAttacker(nullptr), m_centreOffset(0.0f, 0.0f), m_radius(0.0f),
-      m_turretOffset(0.0f, 0.0f), m_sentryKind(0) {}
+      m_kickVel(0.0f, 0.0f), m_kickTime(0.0f), m_recoil(0.0f), m_recoilTime(0.0f), m_relativeTurret(1),
+      m_lastAttacker(nullptr), m_centreOffset(0.0f, 0.0f), m_radius(0.0f), m_turretOffset(0.0f, 0.0f),
+      m_sentryKind(0), m_wreck(nullptr) {}
 
 Tank::~Tank() {
   for (int i = 0; i < m_volleys.Count(); ++i)
@@ -101,13 +101,16 @@ void Tank::SupportLine(const Landscape& land, float* height, float* slope) const
   if (b - a + 1 > kMaxColumns)
     b = a + kMaxColumns - 1;
   // A tank at rest asks about the same columns frame after frame, and a long battle holds many tanks: the last
-  // answer stands while x and every height under the wheels are as they were.
+  // answer stands while x and every height under the wheels are as they were. Under the land's steady stamp they
+  // were last seen under, they are known to be, without looking.
   const int count = b - a + 1;
   const int16_t* heights = land.m_heights.Data();
   const bool cacheable = heights && count <= SupportCache::kColumns && a >= 0 && b < land.m_heights.Count();
+  const uint32_t stamp = land.SteadyStamp();
   SupportCache& c = m_supportCache;
   if (cacheable && c.land == &land && c.x == m_pos.x && c.first == a && c.count == count &&
-      memcmp(c.heights, heights + a, sizeof(int16_t) * (size_t)count) == 0) {
+      ((stamp != 0 && c.stamp == stamp) || memcmp(c.heights, heights + a, sizeof(int16_t) * (size_t)count) == 0)) {
+    c.stamp = stamp;
     *height = c.height;
     *slope = c.slope;
     return;
@@ -118,6 +121,7 @@ void Tank::SupportLine(const Landscape& land, float* height, float* slope) const
     c.x = m_pos.x;
     c.first = a;
     c.count = count;
+    c.stamp = stamp;
     memcpy(c.heights, heights + a, sizeof(int16_t) * (size_t)count);
     c.height = *height;
     c.slope = *slope;
@@ -183,8 +187,9 @@ void Tank::SettleOn(float height, float slope) {
 // Tracks hold no slope steeper than about 50 degrees: a tank resting on one slides down it at driving speed. Every
 // step must end lower than it began, so a slide always stops (at the foot of the slope or at the land's edge).
 // ================
+static const float kMaxSlope = 1.2f;
+
 void Tank::SlideDownSteepGround(const Landscape& land, float dt, float height, float slope) {
-  static const float kMaxSlope = 1.2f;
   static const float kSlideSpeed = 6.0f;     // land pixels per game second
   if (slope <= kMaxSlope && slope >= -kMaxSlope)
     return;
@@ -230,12 +235,44 @@ Vector2 Tank::MuzzlePoint() {
 }
 
 // ================
+// Tank::StaysAtRest
+// Whether a frame of physics would leave the tank exactly as it is but for its clocks: nothing pushes or drives
+// it, the heights under its wheels are known unchanged since its support line was found (the land's steady
+// stamp), it stands on that line (or lies buried under it where tanks may be buried), the line is not too steep to
+// hold and the tank is inside the side limits. Most tanks of a long battle are, every frame.
+// ================
+bool Tank::StaysAtRest(const Landscape& land, bool buryTanks, float ay) const {
+  const SupportCache& c = m_supportCache;
+  const uint32_t stamp = land.SteadyStamp();
+  if (stamp == 0 || c.stamp != stamp || c.land != &land || c.x != m_pos.x || ay != 0.0f || m_kickTime > 0.0f ||
+      m_driveTime != 0.0f)
+    return false;
+  int a, b;
+  ColumnRange(&a, &b);
+  if (c.first != a || c.count != b - a + 1)
+    return false;
+  const float g = c.height - m_pos.y;
+  if (!(g <= 0.0f) || (!buryTanks && g < 0.0f))
+    return false;
+  if (g > -1.0f && !(c.slope <= kMaxSlope && c.slope >= -kMaxSlope))
+    return false;
+  const float half = m_bodySize.x / 2.0f;
+  return !(m_pos.x > (float)land.LandWidth() - half) && !(m_pos.x < half);
+}
+
+// ================
 // Tank::Update
 // One frame of physics: kickback, driving, falling or resting, landing, jet levelling, recoil, the side
 // limits and the turret pivot. With dt 0 only the pivot is recomputed.
 // ================
 void Tank::Update(const Landscape& land, bool buryTanks, float dt, float ax, float ay, float gravity) {
-  if (dt != 0.0f) {
+  if (dt != 0.0f && StaysAtRest(land, buryTanks, ay)) {
+    if (m_dead)
+      m_deathTime += dt;
+    m_driveTime = 0.0f;
+    m_resting = 1;
+    m_recoilTime -= dt;
+  } else if (dt != 0.0f) {
     if (m_dead)
       m_deathTime += dt;
     if (m_kickTime > 0.0f) {

@@ -107,10 +107,6 @@ public:
   float m_kickTime;
   float m_recoil;
   float m_recoilTime;
-  Surface m_body;
-  Surface m_turret;
-  Surface m_composite;
-  Surface* m_wreck;                                 // the image cache owns it
   uint8_t m_relativeTurret;
   Tank* m_lastAttacker;
   Vector2 m_centreOffset;
@@ -118,6 +114,31 @@ public:
   Vector2 m_turretOffset;
   int32_t m_sentryKind;                             // 0 tank, 1 sentry, 2 machine-gun sentry
   GrowArray<VolleyEntry*> m_volleys;                // owned
+
+private:
+  // The last support line found and what it was found from (the land, x, the heights of its columns).
+  struct SupportCache {
+    static const int kColumns = 64;
+    const Landscape* land = nullptr;
+    float x = 0.0f;
+    int first = 0, count = 0;
+    uint32_t stamp = 0;                             // the land's steady stamp the heights were last seen under
+    float height = 0.0f, slope = 0.0f;
+    int16_t heights[kColumns];
+  };
+  // The turret arm turned by m_armTurn degrees from m_armFrom (a NaN turn: nothing kept yet).
+  Vector2 m_arm;
+  Vector2 m_armFrom;
+  float m_armTurn = NAN;
+  // Everything a frame's update reads of a tank at rest lies above, close together: a long battle updates hundreds
+  // of tanks a frame, and the pictures and the inventory below are not read then.
+  mutable SupportCache m_supportCache;
+
+public:
+  Surface m_body;
+  Surface m_turret;
+  Surface m_composite;
+  Surface* m_wreck;                                 // the image cache owns it
   GrowArray<WeaponDef*> m_inventory;                // one entry per unit owned
 
 private:
@@ -125,21 +146,8 @@ private:
   void SupportLine(const Landscape& land, float* height, float* slope) const;
   void FindSupportLine(const Landscape& land, int a, int b, float* height, float* slope) const;  // columns a..b
 
-  // The last support line found and what it was found from (the land, x, the heights of its columns).
-  struct SupportCache {
-    static const int kColumns = 64;
-    const Landscape* land = nullptr;
-    float x = 0.0f;
-    int first = 0, count = 0;
-    int16_t heights[kColumns];
-    float height = 0.0f, slope = 0.0f;
-  };
-  mutable SupportCache m_supportCache;
-  // The turret arm turned by m_armTurn degrees from m_armFrom (a NaN turn: nothing kept yet).
-  Vector2 m_arm;
-  Vector2 m_armFrom;
-  float m_armTurn = NAN;
   void SettleOn(float height, float slope);        // SettleOnGround with the support line found
+  bool StaysAtRest(const Landscape& land, bool buryTanks, float ay) const;
   void SlideDownSteepGround(const Landscape& land, float dt, float height, float slope);
 
   Tank(const Tank&) = delete;

@@ -35,7 +35,9 @@ Tank* NextPlayer(Game& g) {
 BattleSim::BattleSim()
     : m_game(nullptr), m_screenPixels(nullptr), m_frames(0), m_framesSaved(0), m_shooter(nullptr),
       m_weapon(nullptr), m_shotTurn(0), m_seenLaunches(0), m_angle(0.0f), m_power(0.0f), m_turnLaunched(false),
-      m_itemUser(nullptr), m_item(nullptr), m_itemTurn(0), m_frameSaveFailed(false) {}
+      m_itemUser(nullptr), m_item(nullptr), m_itemTurn(0), m_frameSaveFailed(false) {
+  m_healthBefore.SetGrowStep(64);
+}
 
 BattleSim::~BattleSim() {
   if (m_game) {
@@ -144,7 +146,7 @@ void BattleSim::StartShotRecord() {
   m_shotTurn = g.m_shotNumber;
   m_angle = t ? t->m_firingAngle : 0.0f;
   m_power = t ? t->m_firingPower : 0.0f;
-  m_healthBefore.Free();
+  m_healthBefore.m_count = 0;           // the storage stays for the next launch
   for (Tank* other : g.m_tanks)
     m_healthBefore.Append(other->m_health);
   m_turnLaunched = true;
