@@ -9,16 +9,16 @@
 #include "game/world/WeaponDef.h"
 
 Tank::Tank()
-    : m_colour(0), m_level(0), m_team(0), m_peer(nullptr), m_id(0), m_points(0), m_falloutDamage(0), m_kills(0),
-      m_deaths(0), m_mayBuy(0), m_resting(0), m_shots(0), m_hits(0), m_damageDealt(0), m_state(TankGone),
-      m_dead(0), m_angle(0.0f), m_power(10.0f), m_deathTime(0.0f), m_shield(0.0f), m_armour(0.0f), m_hazmat(0.0f),
-      m_maxHealth(1000.0f), m_health(1000.0f), m_damageFraction(0.0f), m_credits(0.0f), m_tilt(-90.0f),
-      m_firingPower(0.0f), m_firingAngle(0.0f), m_driveTime(0.0f), m_jetFuel(0.0f), m_pos(0.0f, 0.0f),
-      m_vel(0.0f, 0.0f), m_driveVel(0.0f, 0.0f), m_missedTurns(0), m_selected(-1), m_scale(0.5f),
-      m_bodySize(0.0f, 0.0f), m_turretSize(0.0f, 0.0f), m_turretPivot(0.0f, 0.0f), m_muzzle(0.0f, 0.0f),
-      m_kickVel(0.0f, 0.0f), m_kickTime(0.0f), m_recoil(0.0f), m_recoilTime(0.0f), m_relativeTurret(1),
-      m_lastAttacker(nullptr), m_centreOffset(0.0f, 0.0f), m_radius(0.0f), m_turretOffset(0.0f, 0.0f),
-      m_sentryKind(0), m_wreck(nullptr) {}
+    : m_state(TankGone), m_dead(0), m_resting(0), m_level(0), m_health(1000.0f), m_maxHealth(1000.0f),
+      m_deathTime(0.0f), m_driveTime(0.0f), m_jetFuel(0.0f), m_tilt(-90.0f), m_kickTime(0.0f), m_recoilTime(0.0f),
+      m_pos(0.0f, 0.0f), m_bodySize(0.0f, 0.0f), m_turretPivot(0.0f, 0.0f), m_centreOffset(0.0f, 0.0f),
+      m_radius(0.0f), m_turretOffset(0.0f, 0.0f), m_colour(0), m_team(0), m_peer(nullptr), m_id(0), m_points(0),
+      m_falloutDamage(0), m_kills(0), m_deaths(0), m_mayBuy(0), m_shots(0), m_hits(0), m_damageDealt(0),
+      m_angle(0.0f), m_power(10.0f), m_shield(0.0f), m_armour(0.0f), m_hazmat(0.0f), m_damageFraction(0.0f),
+      m_credits(0.0f), m_firingPower(0.0f), m_firingAngle(0.0f), m_vel(0.0f, 0.0f), m_driveVel(0.0f, 0.0f),
+      m_missedTurns(0), m_selected(-1), m_scale(0.5f), m_turretSize(0.0f, 0.0f), m_muzzle(0.0f, 0.0f),
+      m_kickVel(0.0f, 0.0f), m_recoil(0.0f), m_relativeTurret(1), m_lastAttacker(nullptr), m_sentryKind(0),
+      m_wreck(nullptr) {}
 
 Tank::~Tank() {
   for (int i = 0; i < m_volleys.Count(); ++i)

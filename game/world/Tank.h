@@ -1,6 +1,6 @@
 // Tank: one vehicle of a battle (a human's, a computer's or a sentry gun): scores and economy, aim, defences,
-// motion on the destructible land, geometry from its bitmaps, and its drawing. 132 bytes of it, from the id on,
-// travel on the network; WriteWire and ReadWire move them field by field, little-endian.
+// motion on the destructible land, geometry from its bitmaps, and its drawing. 132 bytes of it travel on the
+// network; WriteWire and ReadWire move them field by field, little-endian, in the block's own order.
 #pragma once
 #include <cmath>
 #include <cstdint>
@@ -58,61 +58,26 @@ public:
   void WriteWire(uint8_t* out) const;              // the 132-byte block
   void ReadWire(const uint8_t* in);
 
-  String m_name;
-  String m_model;
-  uint16_t m_colour;
+  // ---- what a frame reads of every tank, first and together: a long battle updates hundreds of tanks a frame.
+  // Fields marked "wire" belong to the 132-byte block.
+  int32_t m_state;                                  // wire
+  int32_t m_dead;                                   // wire
+  int32_t m_resting;                                // wire
   int32_t m_level;                                  // 0 human, 1..10 computer (sentries 10)
-  int32_t m_team;
-  _ENetPeer* m_peer;
-  // ---- the wire block
-  uint32_t m_id;
-  int32_t m_points;
-  int32_t m_falloutDamage;
-  int32_t m_kills;
-  int32_t m_deaths;
-  int32_t m_mayBuy;
-  int32_t m_resting;
-  int32_t m_shots;
-  int32_t m_hits;
-  int32_t m_damageDealt;
-  int32_t m_state;
-  int32_t m_dead;
-  float m_angle;
-  float m_power;
-  float m_deathTime;
-  float m_shield;
-  float m_armour;
-  float m_hazmat;
-  float m_maxHealth;
-  float m_health;
-  float m_damageFraction;
-  float m_credits;
-  float m_tilt;
-  float m_firingPower;
-  float m_firingAngle;
-  float m_driveTime;
-  float m_jetFuel;
-  Vector2 m_pos;
-  Vector2 m_vel;
-  Vector2 m_driveVel;
-  // ---- end of the wire block
-  int32_t m_missedTurns;
-  int32_t m_selected;
-  float m_scale;
-  Vector2 m_bodySize;
-  Vector2 m_turretSize;
-  Vector2 m_turretPivot;
-  Vector2 m_muzzle;
-  Vector2 m_kickVel;
+  float m_health;                                   // wire
+  float m_maxHealth;                                // wire
+  float m_deathTime;                                // wire
+  float m_driveTime;                                // wire
+  float m_jetFuel;                                  // wire
+  float m_tilt;                                     // wire
   float m_kickTime;
-  float m_recoil;
   float m_recoilTime;
-  uint8_t m_relativeTurret;
-  Tank* m_lastAttacker;
+  Vector2 m_pos;                                    // wire
+  Vector2 m_bodySize;
+  Vector2 m_turretPivot;
   Vector2 m_centreOffset;
   float m_radius;
   Vector2 m_turretOffset;
-  int32_t m_sentryKind;                             // 0 tank, 1 sentry, 2 machine-gun sentry
   GrowArray<VolleyEntry*> m_volleys;                // owned
 
 private:
@@ -130,11 +95,46 @@ private:
   Vector2 m_arm;
   Vector2 m_armFrom;
   float m_armTurn = NAN;
-  // Everything a frame's update reads of a tank at rest lies above, close together: a long battle updates hundreds
-  // of tanks a frame, and the pictures and the inventory below are not read then.
   mutable SupportCache m_supportCache;
 
 public:
+  String m_name;
+  String m_model;
+  uint16_t m_colour;
+  int32_t m_team;
+  _ENetPeer* m_peer;
+  // ---- the rest of the wire block
+  uint32_t m_id;
+  int32_t m_points;
+  int32_t m_falloutDamage;
+  int32_t m_kills;
+  int32_t m_deaths;
+  int32_t m_mayBuy;
+  int32_t m_shots;
+  int32_t m_hits;
+  int32_t m_damageDealt;
+  float m_angle;
+  float m_power;
+  float m_shield;
+  float m_armour;
+  float m_hazmat;
+  float m_damageFraction;
+  float m_credits;
+  float m_firingPower;
+  float m_firingAngle;
+  Vector2 m_vel;
+  Vector2 m_driveVel;
+  // ---- end of the wire block
+  int32_t m_missedTurns;
+  int32_t m_selected;
+  float m_scale;
+  Vector2 m_turretSize;
+  Vector2 m_muzzle;
+  Vector2 m_kickVel;
+  float m_recoil;
+  uint8_t m_relativeTurret;
+  Tank* m_lastAttacker;
+  int32_t m_sentryKind;                             // 0 tank, 1 sentry, 2 machine-gun sentry
   Surface m_body;
   Surface m_turret;
   Surface m_composite;
