@@ -4,8 +4,10 @@
 #include "engine/graphics/ImageCodecs.h"
 #include "engine/graphics/CodecSupport.h"
 #include "engine/graphics/JpegMemorySource.h"
+#include "engine/graphics/JpegPath.h"
 #include "host/HostFiles.h"
 #include <algorithm>
+#include <atomic>
 #include <csetjmp>
 #include <cstdio>
 #include <jerror.h>
@@ -191,15 +193,12 @@ __attribute__((target("avx2"))) inline void Store565x32(const Rgb16& a, const Rg
     _mm256_storeu_si256(reinterpret_cast<__m256i*>(out + 16), _mm256_unpackhi_epi8(low, high));
 }
 
-// One row; sums holds room for two rows of column sums (Cb, then Cr) with a column before each.
-__attribute__((target("avx2"))) void YccRowTo565Avx2(const YccRow& row, int16_t* sums, int32_t sumsStride,
-                                                     int32_t chromaWidth, uint16_t* out, int32_t width)
+// Columns from `from` to the end of one row, 32 at a time, then one by one; cbSums and crSums are the row's column
+// sums.
+__attribute__((target("avx2"))) void YccRowTo565Avx2(const YccRow& row, const int16_t* cbSums, const int16_t* crSums,
+                                                     uint16_t* out, int32_t from, int32_t width)
 {
-    int16_t* cbSums = sums + 16;
-    int16_t* crSums = cbSums + sumsStride;
-    ChromaSumsAvx2(row.cbNear, row.cbFar, cbSums, chromaWidth + 2);
-    ChromaSumsAvx2(row.crNear, row.crFar, crSums, chromaWidth + 2);
-    int32_t x = 0;
+    int32_t x = from;
     for (; x + 32 <= width; x += 32) {
         __m256i cb0, cb1, cr0, cr1;
         UpsampleChroma32(cbSums, x >> 1, &cb0, &cb1);
@@ -210,6 +209,112 @@ __attribute__((target("avx2"))) void YccRowTo565Avx2(const YccRow& row, int16_t*
     }
     YccRowTo565Scalar(row, out, x, width);
 }
+
+// The same steps twice as wide where the processor has AVX-512 (chosen at run time; every pixel is the same).
+#define KABOLTER_AVX512 __attribute__((target("avx512f,avx512bw")))
+#if defined(__GNUC__) && !defined(__clang__)
+// GCC 12 takes the undefined source of its unmasked AVX-512 shifts for an uninitialised variable.
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
+#endif
+
+KABOLTER_AVX512 void ChromaSumsAvx512(const JSAMPLE* nearRow, const JSAMPLE* farRow, int16_t* sums, int32_t count)
+{
+    for (int32_t j = -1; j < count - 1; j += 32) {
+        const __m512i n = _mm512_cvtepu8_epi16(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(nearRow + j)));
+        const __m512i f = _mm512_cvtepu8_epi16(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(farRow + j)));
+        _mm512_storeu_si512(sums + j, _mm512_add_epi16(_mm512_add_epi16(n, _mm512_add_epi16(n, n)), f));
+    }
+}
+
+// 32 column sums from j to the 64 values of columns 2j..2j+63; the interleave works within 128-bit quarters.
+KABOLTER_AVX512 inline void UpsampleChroma64(const int16_t* sums, int32_t j, __m512i* first, __m512i* second)
+{
+    const __m512i left = _mm512_loadu_si512(sums + j - 1), here = _mm512_loadu_si512(sums + j);
+    const __m512i right = _mm512_loadu_si512(sums + j + 1);
+    const __m512i here3 = _mm512_add_epi16(here, _mm512_add_epi16(here, here));
+    const __m512i even = _mm512_srli_epi16(_mm512_add_epi16(_mm512_add_epi16(here3, left), _mm512_set1_epi16(8)), 4);
+    const __m512i odd = _mm512_srli_epi16(_mm512_add_epi16(_mm512_add_epi16(here3, right), _mm512_set1_epi16(7)), 4);
+    const __m512i lo = _mm512_unpacklo_epi16(even, odd), hi = _mm512_unpackhi_epi16(even, odd);
+    *first = _mm512_permutex2var_epi64(lo, _mm512_setr_epi64(0, 1, 8, 9, 2, 3, 10, 11), hi);
+    *second = _mm512_permutex2var_epi64(lo, _mm512_setr_epi64(4, 5, 12, 13, 6, 7, 14, 15), hi);
+}
+
+struct Rgb32 {
+    __m512i r, g, b;
+};
+
+KABOLTER_AVX512 inline Rgb32 YccToRgb32(__m512i y, __m512i cb, __m512i cr)
+{
+    const __m512i one = _mm512_set1_epi16(1), centre = _mm512_set1_epi16(128);
+    const __m512i xb = _mm512_sub_epi16(cb, centre), xr = _mm512_sub_epi16(cr, centre);
+    const __m512i xb2 = _mm512_add_epi16(xb, xb), xr2 = _mm512_add_epi16(xr, xr);
+    const __m512i crr = _mm512_add_epi16(
+        xr, _mm512_srai_epi16(_mm512_add_epi16(_mm512_mulhi_epi16(xr2, _mm512_set1_epi16(kCrToR - 65536)), one), 1));
+    const __m512i cbb = _mm512_add_epi16(
+        xb2,
+        _mm512_srai_epi16(_mm512_add_epi16(_mm512_mulhi_epi16(xb2, _mm512_set1_epi16(int16_t(kCbToB - 131072))), one),
+                          1));
+    const __m512i greenFactors =
+        _mm512_set1_epi32(int32_t(uint32_t(65536 - kCrToG) << 16 | uint32_t(uint16_t(int16_t(-kCbToG)))));
+    const __m512i half = _mm512_set1_epi32(kYccHalf);
+    const __m512i gLo = _mm512_srai_epi32(
+        _mm512_add_epi32(_mm512_madd_epi16(_mm512_unpacklo_epi16(xb, xr), greenFactors), half), kYccFraction);
+    const __m512i gHi = _mm512_srai_epi32(
+        _mm512_add_epi32(_mm512_madd_epi16(_mm512_unpackhi_epi16(xb, xr), greenFactors), half), kYccFraction);
+    const __m512i cg = _mm512_sub_epi16(_mm512_packs_epi32(gLo, gHi), xr);
+    return {_mm512_add_epi16(y, crr), _mm512_add_epi16(y, cg), _mm512_add_epi16(y, cbb)};
+}
+
+KABOLTER_AVX512 inline void Store565x64(const Rgb32& a, const Rgb32& b, uint16_t* out)
+{
+    const __m512i r = _mm512_packus_epi16(a.r, b.r), g = _mm512_packus_epi16(a.g, b.g);
+    const __m512i bl = _mm512_packus_epi16(a.b, b.b);
+    const __m512i high = _mm512_or_si512(_mm512_and_si512(r, _mm512_set1_epi8(int8_t(0xF8))),
+                                         _mm512_and_si512(_mm512_srli_epi16(g, 5), _mm512_set1_epi8(0x07)));
+    const __m512i low = _mm512_or_si512(_mm512_and_si512(_mm512_slli_epi16(g, 3), _mm512_set1_epi8(int8_t(0xE0))),
+                                        _mm512_and_si512(_mm512_srli_epi16(bl, 3), _mm512_set1_epi8(0x1F)));
+    _mm512_storeu_si512(out, _mm512_unpacklo_epi8(low, high));
+    _mm512_storeu_si512(out + 32, _mm512_unpackhi_epi8(low, high));
+}
+
+// Whole steps of 64 columns from the start of a row; returns the first column not made.
+KABOLTER_AVX512 int32_t YccRowTo565Avx512(const YccRow& row, const int16_t* cbSums, const int16_t* crSums,
+                                          uint16_t* out, int32_t width)
+{
+    int32_t x = 0;
+    for (; x + 64 <= width; x += 64) {
+        __m512i cb0, cb1, cr0, cr1;
+        UpsampleChroma64(cbSums, x >> 1, &cb0, &cb1);
+        UpsampleChroma64(crSums, x >> 1, &cr0, &cr1);
+        const __m512i y0 = _mm512_cvtepu8_epi16(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(row.y + x)));
+        const __m512i y1 = _mm512_cvtepu8_epi16(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(row.y + x + 32)));
+        Store565x64(YccToRgb32(y0, cb0, cr0), YccToRgb32(y1, cb1, cr1), out + x);
+    }
+    return x;
+}
+#if defined(__GNUC__) && !defined(__clang__)
+#pragma GCC diagnostic pop
+#endif
+#undef KABOLTER_AVX512
+
+// One row; sums holds room for two rows of column sums (Cb, then Cr) with a column before each.
+void YccRowTo565(const YccRow& row, bool avx512, int16_t* sums, int32_t sumsStride, int32_t chromaWidth,
+                 uint16_t* out, int32_t width)
+{
+    int16_t* cbSums = sums + 16;
+    int16_t* crSums = cbSums + sumsStride;
+    int32_t x = 0;
+    if (avx512) {
+        ChromaSumsAvx512(row.cbNear, row.cbFar, cbSums, chromaWidth + 2);
+        ChromaSumsAvx512(row.crNear, row.crFar, crSums, chromaWidth + 2);
+        x = YccRowTo565Avx512(row, cbSums, crSums, out, width);
+    } else {
+        ChromaSumsAvx2(row.cbNear, row.cbFar, cbSums, chromaWidth + 2);
+        ChromaSumsAvx2(row.crNear, row.crFar, crSums, chromaWidth + 2);
+    }
+    YccRowTo565Avx2(row, cbSums, crSums, out, x, width);
+}
 #endif
 
 /*
@@ -217,15 +322,14 @@ __attribute__((target("avx2"))) void YccRowTo565Avx2(const YccRow& row, int16_t*
 TakesRawYcc
 
 True for the pictures the direct pass handles as the library would: 4:2:0 YCbCr at full scale, wide enough for
-the library's triangle upsampling (it replicates chroma of pictures 4 pixels wide or less), on a processor with
-AVX2.
+the library's triangle upsampling (it replicates chroma of pictures 4 pixels wide or less), when the route is
+not pinned to the library's.
 ====================
 */
 bool TakesRawYcc(const jpeg_decompress_struct& cinfo)
 {
 #if defined(KABOLTER_JPEG_AVX2)
-    static const bool avx2 = __builtin_cpu_supports("avx2");
-    if (!avx2 || cinfo.jpeg_color_space != JCS_YCbCr || cinfo.num_components != 3 || cinfo.CCIR601_sampling ||
+    if (UsedJpegPath() == JpegPath::Library || cinfo.jpeg_color_space != JCS_YCbCr || cinfo.num_components != 3 || cinfo.CCIR601_sampling ||
         cinfo.scale_num != cinfo.scale_denom || !cinfo.do_fancy_upsampling || cinfo.image_width <= 4) {
         return false;
     }
@@ -250,10 +354,12 @@ standing in for their missing neighbours), so rows are made one call behind wher
 void DecodeRawYcc(j_decompress_ptr cinfo, uint16_t* pixels)
 {
 #if defined(KABOLTER_JPEG_AVX2)
+    const bool avx512 = UsedJpegPath() == JpegPath::Avx512;
     const int32_t w = int32_t(cinfo->output_width), h = int32_t(cinfo->output_height);
     const int32_t chromaWidth = int32_t(cinfo->comp_info[1].downsampled_width);
     const int32_t lastChromaRow = int32_t(cinfo->comp_info[1].downsampled_height) - 1;
-    // Two calls' worth of rows each; chroma rows carry one sample of room on either side (and room for wide loads).
+    // Two calls' worth of rows each; chroma rows carry one sample of room on either side and room for the widest
+    // loads (32 samples from the last column).
     const int kLumaRows = 32, kChromaRows = 16, kMargin = 32;
     j_common_ptr common = reinterpret_cast<j_common_ptr>(cinfo);
     JSAMPARRAY luma = (*cinfo->mem->alloc_sarray)(
@@ -266,7 +372,8 @@ void DecodeRawYcc(j_decompress_ptr cinfo, uint16_t* pixels)
             chroma[c][r] += kMargin;
         }
     }
-    // Column sums of the row being made (Cb, then Cr), each with a column before it and room for a whole last step.
+    // Column sums of the row being made (Cb, then Cr), each with a column before it and room for a whole last step
+    // of 32.
     const int32_t sumsStride = chromaWidth + 2 * kMargin;
     int16_t* sums = static_cast<int16_t*>(
         (*cinfo->mem->alloc_small)(common, JPOOL_IMAGE, size_t(2 * sumsStride + kMargin) * sizeof(int16_t)));
@@ -290,7 +397,7 @@ void DecodeRawYcc(j_decompress_ptr cinfo, uint16_t* pixels)
             const YccRow row = {luma[made % kLumaRows], chroma[0][nearRow % kChromaRows],
                                 chroma[0][farRow % kChromaRows], chroma[1][nearRow % kChromaRows],
                                 chroma[1][farRow % kChromaRows]};
-            YccRowTo565Avx2(row, sums, sumsStride, chromaWidth, pixels + size_t(made) * size_t(w), w);
+            YccRowTo565(row, avx512, sums, sumsStride, chromaWidth, pixels + size_t(made) * size_t(w), w);
         }
     }
 #else
@@ -379,7 +486,36 @@ HRESULT AbandonSave(JpegSaveState* state, const char* path, HRESULT result)
     return result;
 }
 
+std::atomic<int>& ChosenJpegPath()
+{
+    static std::atomic<int> path{int(BestJpegPath())};
+    return path;
+}
+
 } // namespace
+
+JpegPath BestJpegPath()
+{
+#if defined(KABOLTER_JPEG_AVX2)
+    static const JpegPath best = __builtin_cpu_supports("avx512f") && __builtin_cpu_supports("avx512bw")
+                                     ? JpegPath::Avx512
+                                     : __builtin_cpu_supports("avx2") ? JpegPath::Avx2 : JpegPath::Library;
+    return best;
+#else
+    return JpegPath::Library;
+#endif
+}
+
+JpegPath UsedJpegPath()
+{
+    return JpegPath(ChosenJpegPath().load(std::memory_order_relaxed));
+}
+
+void UseJpegPath(JpegPath path)
+{
+    const JpegPath best = BestJpegPath();
+    ChosenJpegPath().store(int(int(path) > int(best) ? best : path), std::memory_order_relaxed);
+}
 
 /*
 ====================

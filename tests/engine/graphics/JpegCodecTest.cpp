@@ -8,6 +8,7 @@
 #include <unistd.h>
 #include <jpeglib.h>
 #include "DecodeResult.h"
+#include "engine/graphics/JpegPath.h"
 #include "engine/graphics/Pixel565.h"
 
 using host::E_FAIL;
@@ -15,9 +16,10 @@ using host::S_OK;
 
 namespace {
 
-// A test picture encoded by libjpeg itself into memory: a gradient, colour or grey, with some noise in the colour
-// one so that the coded data outweighs the tables.
-std::vector<uint8_t> EncodeJpeg(int width, int height, bool grey, bool progressive = false)
+// Grey or interleaved R, G, B samples encoded by libjpeg itself into memory; a luma sampling of 0 x 0 keeps the
+// library's default (4:2:0 for colour), others go with chroma at 1 x 1.
+std::vector<uint8_t> EncodeSamples(const std::vector<uint8_t>& samples, int width, int height, bool grey, int quality,
+                                   int hSamp, int vSamp, bool progressive)
 {
     jpeg_compress_struct cinfo;
     jpeg_error_mgr err;
@@ -31,25 +33,18 @@ std::vector<uint8_t> EncodeJpeg(int width, int height, bool grey, bool progressi
     cinfo.input_components = grey ? 1 : 3;
     cinfo.in_color_space = grey ? JCS_GRAYSCALE : JCS_RGB;
     jpeg_set_defaults(&cinfo);
-    jpeg_set_quality(&cinfo, 90, TRUE);
+    jpeg_set_quality(&cinfo, quality, TRUE);
+    if (hSamp > 0) {
+        cinfo.comp_info[0].h_samp_factor = hSamp;
+        cinfo.comp_info[0].v_samp_factor = vSamp;
+    }
     if (progressive) {
         jpeg_simple_progression(&cinfo);
     }
     jpeg_start_compress(&cinfo, TRUE);
-    std::vector<uint8_t> row(size_t(width) * 3);
+    const size_t stride = size_t(width) * size_t(cinfo.input_components);
     while (cinfo.next_scanline < cinfo.image_height) {
-        const int y = int(cinfo.next_scanline);
-        for (int x = 0; x < width; ++x) {
-            if (grey) {
-                row[x] = uint8_t((x * 255) / width);
-            } else {
-                const uint32_t noise = (uint32_t(x) * 7919u + uint32_t(y) * 104729u) * 2654435761u >> 26;
-                row[3 * x] = uint8_t((x * 191) / width + noise);
-                row[3 * x + 1] = uint8_t((y * 255) / height);
-                row[3 * x + 2] = uint8_t(((x + y) * 127) / (width + height));
-            }
-        }
-        JSAMPROW rows[1] = {row.data()};
+        JSAMPROW rows[1] = {const_cast<JSAMPLE*>(samples.data() + size_t(cinfo.next_scanline) * stride)};
         jpeg_write_scanlines(&cinfo, rows, 1);
     }
     jpeg_finish_compress(&cinfo);
@@ -59,38 +54,25 @@ std::vector<uint8_t> EncodeJpeg(int width, int height, bool grey, bool progressi
     return out;
 }
 
-// Interleaved R, G, B pixels encoded with the given luma sampling factors (chroma at 1 x 1).
-std::vector<uint8_t> EncodeRgbJpeg(const std::vector<uint8_t>& rgb, int width, int height, int quality, int hSamp,
-                                   int vSamp, bool progressive)
+// A test picture at quality 90: a gradient, colour or grey, with some noise in the colour one so that the coded data
+// outweighs the tables.
+std::vector<uint8_t> EncodeJpeg(int width, int height, bool grey, bool progressive = false)
 {
-    jpeg_compress_struct cinfo;
-    jpeg_error_mgr err;
-    cinfo.err = jpeg_std_error(&err);
-    jpeg_create_compress(&cinfo);
-    unsigned char* mem = nullptr;
-    unsigned long memSize = 0;
-    jpeg_mem_dest(&cinfo, &mem, &memSize);
-    cinfo.image_width = JDIMENSION(width);
-    cinfo.image_height = JDIMENSION(height);
-    cinfo.input_components = 3;
-    cinfo.in_color_space = JCS_RGB;
-    jpeg_set_defaults(&cinfo);
-    jpeg_set_quality(&cinfo, quality, TRUE);
-    cinfo.comp_info[0].h_samp_factor = hSamp;
-    cinfo.comp_info[0].v_samp_factor = vSamp;
-    if (progressive) {
-        jpeg_simple_progression(&cinfo);
+    std::vector<uint8_t> samples(size_t(width) * size_t(height) * (grey ? 1 : 3));
+    uint8_t* s = samples.data();
+    for (int y = 0; y < height; ++y) {
+        for (int x = 0; x < width; ++x) {
+            if (grey) {
+                *s++ = uint8_t((x * 255) / width);
+            } else {
+                const uint32_t noise = (uint32_t(x) * 7919u + uint32_t(y) * 104729u) * 2654435761u >> 26;
+                *s++ = uint8_t((x * 191) / width + noise);
+                *s++ = uint8_t((y * 255) / height);
+                *s++ = uint8_t(((x + y) * 127) / (width + height));
+            }
+        }
     }
-    jpeg_start_compress(&cinfo, TRUE);
-    while (cinfo.next_scanline < cinfo.image_height) {
-        JSAMPROW rows[1] = {const_cast<JSAMPLE*>(rgb.data() + size_t(cinfo.next_scanline) * size_t(width) * 3)};
-        jpeg_write_scanlines(&cinfo, rows, 1);
-    }
-    jpeg_finish_compress(&cinfo);
-    jpeg_destroy_compress(&cinfo);
-    std::vector<uint8_t> out(mem, mem + memSize);
-    free(mem);
-    return out;
+    return EncodeSamples(samples, width, height, grey, 90, 0, 0, progressive);
 }
 
 // The same bytes decoded by libjpeg alone to RGB and truncated to 565.
@@ -170,15 +152,21 @@ TEST(JpegCodec, ColourPictureMatchesTheLibraryOutputTruncatedTo565)
 }
 
 // Every edge of the picture (odd sizes, part-filled blocks and block rows, one row or column of chroma) and
-// saturated colours whose decoded values overshoot both ends, in every usual sampling: pixel for pixel what the
-// library's RGB output gives.
-TEST(JpegCodec, EverySizeAndSamplingMatchesTheLibraryOutput)
+// saturated colours whose decoded values overshoot both ends, in every usual sampling and on every route this
+// processor runs: pixel for pixel what the library's RGB output gives.
+TEST(JpegCodec, EverySizeSamplingAndRouteMatchesTheLibraryOutput)
 {
+    struct Picture {
+        std::string          name;
+        std::vector<uint8_t> jpeg;
+        std::vector<uint16_t> expected;
+    };
     struct Sampling {
         int h, v;
     };
     const Sampling samplings[] = {{2, 2}, {2, 1}, {1, 1}};
-    const int sides[] = {1, 2, 3, 4, 5, 6, 7, 9, 15, 16, 17, 18, 31, 33, 47, 64, 65, 97};
+    const int sides[] = {1, 2, 3, 4, 5, 6, 7, 9, 15, 16, 17, 18, 31, 33, 47, 64, 65, 97, 131};
+    std::vector<Picture> pictures;
     uint32_t seed = 99;
     for (const Sampling& sampling : samplings) {
         for (int width : sides) {
@@ -193,15 +181,28 @@ TEST(JpegCodec, EverySizeAndSamplingMatchesTheLibraryOutput)
                 }
                 const bool progressive = (width + height) % 2 == 0;
                 const int quality = (width * height) % 3 == 0 ? 50 : 95;
-                const std::vector<uint8_t> jpeg =
-                    EncodeRgbJpeg(rgb, width, height, quality, sampling.h, sampling.v, progressive);
-                const DecodeResult r = RunDecoder(DecodeJpeg, jpeg);
-                ASSERT_EQ(r.hr, S_OK);
-                ASSERT_EQ(r.width, width);
-                ASSERT_EQ(r.height, height);
-                ASSERT_EQ(r.pixels, ReferenceDecode(jpeg)) << width << "x" << height << " sampling " << sampling.h
-                                                           << "x" << sampling.v << " progressive " << progressive;
+                Picture p;
+                p.name = std::to_string(width) + "x" + std::to_string(height) + " sampling " +
+                         std::to_string(sampling.h) + "x" + std::to_string(sampling.v) +
+                         (progressive ? " progressive" : " baseline");
+                p.jpeg = EncodeSamples(rgb, width, height, false, quality, sampling.h, sampling.v, progressive);
+                p.expected = ReferenceDecode(p.jpeg);
+                pictures.push_back(p);
             }
+        }
+    }
+    struct Restore {
+        ~Restore() { UseJpegPath(BestJpegPath()); }
+    } restore;
+    for (JpegPath path : {JpegPath::Library, JpegPath::Avx2, JpegPath::Avx512}) {
+        if (int(path) > int(BestJpegPath())) {
+            continue;
+        }
+        UseJpegPath(path);
+        for (const Picture& p : pictures) {
+            const DecodeResult r = RunDecoder(DecodeJpeg, p.jpeg);
+            ASSERT_EQ(r.hr, S_OK) << p.name;
+            ASSERT_EQ(r.pixels, p.expected) << p.name << ", route " << int(path);
         }
     }
 }
