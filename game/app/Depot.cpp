@@ -117,6 +117,7 @@ struct DepotLayout {
   int titleRoom;           // the title's width, left of the toggle
   int autoY;               // "Auto buy is on" under the title, or -1: then it closes the lines at the bottom left
   int statusRight;         // the lines at the bottom left end here, before the buttons
+  int barTop;              // the soft-key bar of a page without buttons, wholly on the screen
   BitmapFont* list;
   BitmapFont* button;
   bool clearFirst;
@@ -162,6 +163,13 @@ struct DepotLayout {
     if (hasButtons && B > lowest)
       B = lowest;
     MoveButtonRows(vgap);
+    // Without buttons the soft-key bar takes the bottom of the screen, and the shopper's two lines stay above it.
+    Surface* bar = g.WorldImage("gui\\gui smartphone 2.bmp");
+    const int barH = bar && bar->Height() > g.m_hudHeight ? bar->Height() : g.m_hudHeight;
+    barTop = Hs - barH;
+    const int lines = 2 * (g.m_fonts[7].GlyphCount() > 0 ? g.m_fonts[7].Height() - 1 : 12);
+    if ((!hasButtons || W < 240) && B > barTop - vgap - lines)
+      B = barTop - vgap - lines;
     const int preferred = g.m_smallBuyFonts ? (W >= 480 ? 8 : 7) : (W >= 480 ? 2 : 1);
     list = &g.m_fonts[preferred];
     if (list->GlyphCount() == 0)
@@ -767,24 +775,24 @@ bool Game::WeaponsDepotScreen(float, bool tapMode) {
     if (autoBuying && P.autoY < 0)
       DrawFitting(small, P.L, P.B + f.LineHeight(), "Auto buy is on", room);
     Surface* bar = WorldImage("gui\\gui smartphone 2.bmp");
-    const int top = m_screenHeight - m_hudHeight;
+    const int top = P.barTop;
     if (bar)
       g_screen.Blit(*bar, 0, top);
     if (small.GlyphCount() > 0) {
       static const char* const kKeys[3][3] = {
           {"BUY", "SELL", "STAT"}, {"UP", "AUTO BUY", "HELP"}, {"DOWN", "EXIT", "AUTO TGLE"}};
-      // Each column of labels starts clear of the widest one before it.
+      // Each column of labels starts clear of the widest one before it, in the bar's cells.
       int labelX = 0;
       for (int c = 0; c < 3; ++c) {
         static const int kX[3] = {12, 82, 134};
         labelX = labelX > kX[c] ? labelX : kX[c];
         int widest = 0;
         for (int r = 0; r < 3; ++r) {
-          small.DrawText(&g_screen, labelX, top + 10 * r, 0, kKeys[r][c]);
+          small.DrawText(&g_screen, labelX, top + 1 + 10 * r, 0, kKeys[r][c]);
           const int w = small.TextWidth(kKeys[r][c]);
           widest = w > widest ? w : widest;
         }
-        labelX += widest + P.gap;
+        labelX += widest + 12;
       }
     }
   }

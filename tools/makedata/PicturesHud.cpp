@@ -128,12 +128,11 @@ Canvas MoveControl() {
     return c;
 }
 
-Canvas SoftKeyBar(int width, const char* const* labels) {
+// A soft-key bar: a steel plate with an LCD cell for each column of key labels, from x0 to x1 and y0 to y1.
+Canvas SoftKeyBar(int width, const int (&cells)[3][2], int y0, int y1) {
     Canvas c(width, 32);
     BevelPlate(c, 0, 0, width, 32, kSteel, 0.08f, 16, 1);
-    (void)labels;
-    const int x0[3] = {8, 78, 130};
-    for (int i = 0; i < 3; ++i) Recess(c, x0[i], 2, std::min(width - 2, x0[i] + (i == 2 ? 60 : 48)), 30, kLcd);
+    for (const auto& cell : cells) Recess(c, cell[0], y0, std::min(width - 2, cell[1]), y1, kLcd);
     return c;
 }
 
@@ -152,6 +151,8 @@ void MakeHudPictures(DataSet& out) {
     out.Bmp("gui\\guiAngleBig.bmp", AnglePanel(), Keying::Magenta);
     out.Bmp("gui\\guiAnglePointerBig.bmp", AnglePointer(), Keying::Magenta);
     out.Bmp("gui\\move control.bmp", MoveControl(), Keying::Magenta);
-    out.Bmp("gui\\gui smartphone.bmp", SoftKeyBar(176, nullptr), Keying::Opaque);
-    out.Bmp("gui\\gui smartphone 2.bmp", SoftKeyBar(176, nullptr), Keying::Opaque);
+    out.Bmp("gui\\gui smartphone.bmp", SoftKeyBar(176, {{8, 56}, {78, 126}, {130, 190}}, 2, 30), Keying::Opaque);
+    // The depot's: a cell around each column of its three rows of labels (12, 82 and 147, the widest 28, 53 and 60
+    // pixels wide in the small font), 4 pixels to spare.
+    out.Bmp("gui\\gui smartphone 2.bmp", SoftKeyBar(216, {{8, 44}, {78, 139}, {143, 211}}, 1, 31), Keying::Opaque);
 }

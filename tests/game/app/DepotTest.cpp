@@ -241,7 +241,8 @@ TEST(DepotTest, EveryTextStaysOnTheScreenApartFromTheOthers) {
   struct Case {
     int w, h;
     bool noTouch;
-  } cases[] = {{480, 640, false}, {640, 480, false}, {240, 320, false}, {320, 240, false}, {240, 320, true}};
+  } cases[] = {{480, 640, false}, {640, 480, false}, {240, 320, false}, {320, 240, false},
+                 {240, 320, true},  {320, 240, true}};
   for (const Case& c : cases) {
     for (int view : {0, 1}) {
       Depot d(c.w, c.h);
