@@ -22,15 +22,16 @@ inline const uint16_t* NextRun(const uint16_t* run, bool shapeOnly) {
 template <bool ShapeOnly, typename RunOp>
 __attribute__((always_inline)) inline void DrawWholeRuns(uint16_t* origin, intptr_t stride, const uint16_t* run,
                                                          int lastRow, RunOp runOp) {
-  int n = run[0], x = 0, y = 0;
+  size_t n = run[0];  // unsigned, so that the step to the next header is a single address computation
+  int x = 0, y = 0;
   if (n != 0) x = run[1], y = run[2];
   while (n != 0 && y < lastRow) {
-    const uint16_t* pixels = run + kRunHeader;
-    run = ShapeOnly ? pixels : pixels + n;
-    const int nextN = run[0];
+    const uint16_t* next = run + (ShapeOnly ? 0 : n) + kRunHeader;
+    const size_t nextN = next[0];
     int nextX = 0, nextY = 0;
-    if (nextN != 0) nextX = run[1], nextY = run[2];  // the end mark is a single value
-    runOp(origin + y * stride + x, ShapeOnly ? nullptr : pixels, n);
+    if (nextN != 0) nextX = next[1], nextY = next[2];  // the end mark is a single value
+    runOp(origin + y * stride + x, ShapeOnly ? nullptr : run + kRunHeader, (int)n);
+    run = next;
     n = nextN, x = nextX, y = nextY;
   }
 }
