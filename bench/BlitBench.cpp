@@ -3,8 +3,9 @@
 // Keyed sprites come as noise (a third of the pixels keyed at random) and shaped like the game's (a disc, a tank:
 // solid inside, keyed outside); each side draws them in its fastest form: SDL from its run-length encoded surface
 // (SDL_SetSurfaceRLE), ours shapes from the surface's run list (Surface::EncodeRle, Surface::BlitRunsAlpha) and
-// noise with the plain keyed blit (runs of one or two pixels cost more than the plain rows). SDL's 565 additive blend is a generic
-// per-pixel fallback, so pixman is the main peer of the additive blits.
+// noise with the plain keyed blit (runs of one or two pixels cost more than the plain rows). Whole keyed frames also
+// meet a memcpy of each visible row span, the least any keyed blit of them must move. SDL's 565 additive blend is a
+// generic per-pixel fallback, so pixman is the main peer of the additive blits.
 #include <SDL.h>
 #include <pixman.h>
 
@@ -202,6 +203,13 @@ void Draw(Impl impl, const Workload& w, Run& r) {
       break;
     }
     case ImplLibc:
+      if (w.op == OpKeyed) {
+        // A memcpy of every visible row span of the shape, straight from its runs: what any keyed blit of the
+        // frame must at least move.
+        const uint16_t* run = r.runs.m_runList;
+        for (; run[0] != 0; run += 3 + run[0]) memcpy(r.dst.surface.Row(run[2]) + run[1], run + 3, run[0] * 2u);
+        break;
+      }
       memcpy(r.dst.surface.m_pixels, r.src.surface.m_pixels, (size_t)w.frame.w * w.frame.h * 2);
       break;
   }
@@ -348,7 +356,7 @@ void RegisterAll() {
                                    (sprite ? "sprite" + std::to_string(sprite) + "-oddx" : std::string("frame"));
           std::vector<Impl> impls = {ImplOurs, ImplSdl};
           if (op != OpKeyed) impls.push_back(ImplPixman);  // pixman has no colour key
-          if (op == OpCopy && sprite == 0) impls.push_back(ImplLibc);
+          if (sprite == 0 && (op == OpCopy || (op == OpKeyed && shape != ShapeNoise))) impls.push_back(ImplLibc);
           for (Impl impl : impls)
             benchmark::RegisterBenchmark((base + "/" + kImplNames[impl]).c_str(), BlitBenchmark, op, f, sprite,
                                          shape, impl);
@@ -362,5 +370,5 @@ void RegisterAll() {
 
 int main(int argc, char** argv) {
   RegisterAll();
-  return RunBenchmarksWithRatios(argc, argv, {{"Add/", "pixman"}});
+  return RunBenchmarksWithRatios(argc, argv, {{"Add/", "pixman"}, {"Keyed-", "sdl"}});
 }
