@@ -304,12 +304,16 @@ struct DepotLayout {
   // a few long types may give the room that many names lack.
   void ShareTextRoom(Game& g, int view, const BitmapFont& font) {
     const int nameRoom = colX[2] - gap - colX[1], typeRoom = colX[3] - gap - colX[2];
+    GrowArray<int> names, types;
+    for (WeaponDef* w : g.m_enabledWeapons) {
+      names.Append(font.TextWidth(w->Text(kColumns[view][1].field).c_str()));
+      types.Append(font.TextWidth(w->Text(kColumns[view][2].field).c_str()));
+    }
     int best = 0, bestShown = -1;
     for (int k = 0; k < typeRoom / 2; ++k) {
       int shown = 0;
-      for (WeaponDef* w : g.m_enabledWeapons)
-        shown += (font.TextWidth(w->Text(kColumns[view][1].field).c_str()) <= nameRoom + k) +
-                 (font.TextWidth(w->Text(kColumns[view][2].field).c_str()) <= typeRoom - k);
+      for (int i = 0; i < names.Count(); ++i)
+        shown += (names[i] <= nameRoom + k) + (types[i] <= typeRoom - k);
       if (shown > bestShown) {
         best = k;
         bestShown = shown;
