@@ -91,8 +91,8 @@ inline void CopyRow(uint16_t* __restrict d, const uint16_t* __restrict s, int n)
 
 // CopyRow for processors with AVX2 (UseAvx2): rows up to 64 pixels take two or four 32-byte copies, so the
 // common sprite widths need no call at all. Copying is exact, so both forms draw the same.
-__attribute__((target("avx2"), always_inline)) inline void CopyRowAvx2(uint16_t* __restrict d, const uint16_t* __restrict s,
-                                                                     int n) {
+__attribute__((target("avx2"), always_inline)) inline void CopyRowAvx2(uint16_t* __restrict d,
+                                                                     const uint16_t* __restrict s, int n) {
   if (n > 64) {
     memcpy(d, s, (size_t)n * sizeof(uint16_t));
   } else if (n > 32) {
