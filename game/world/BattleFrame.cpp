@@ -72,9 +72,15 @@ void Game::BattleFrame(float realDt) {
   // 7. tanks
   bool anyJet = false;
   bool anyDriving = false;
+  // Volleys are queued when a turn fires (in the turn's update, after the substeps), never between here and the
+  // substeps, and a sentry made in a substep comes without any: the tanks holding volleys are found here once for
+  // all 20 substeps rather than by every substep looking at every tank.
+  GrowArray<Tank*> volleyTanks;
   m_landscape.BeginSteadyHeights();     // nothing in the tanks' loop changes the land
   for (int i = 0; i < m_tanks.Count(); ++i) {
     Tank* tank = m_tanks[i];
+    if (tank->m_volleys.Count() > 0)
+      volleyTanks.Append(tank);
     if (tank->m_state == TankWaiting)
       continue;
     Vector2 accel(0.0f, 0.0f);
@@ -129,12 +135,6 @@ void Game::BattleFrame(float realDt) {
   // 18. update: the simulation substeps
   for (int i = 0; i < m_shots.Count(); ++i)
     m_shots[i]->m_underground = 0;
-  // Volleys are queued when a turn fires, never during the substeps, and a sentry made by one comes without any: the
-  // tanks holding volleys are found once for all the substeps rather than by every substep looking at every tank.
-  GrowArray<Tank*> volleyTanks;
-  for (int i = 0; i < m_tanks.Count(); ++i)
-    if (m_tanks[i]->m_volleys.Count() > 0)
-      volleyTanks.Append(m_tanks[i]);
   const float subDt = gameDt * 0.05f;
   for (int k = 0; k < kSubsteps; ++k)
     UpdateShots(subDt, &volleyTanks);

@@ -24,7 +24,8 @@ struct VolleyEntry {
 
 const int kTankWireSize = 132;
 
-class Tank {
+// Line-aligned, so the fields a frame reads of every tank take as few cache lines as they can.
+class alignas(64) Tank {
 public:
   Tank();
   ~Tank();
