@@ -1,15 +1,10 @@
 // The program's own linear congruential generator (see Random.h).
 #include "engine/core/Random.h"
 
-static uint32_t s_randState = 1;
+uint32_t g_randState = 1;
 
-void SRand(uint32_t seed) { s_randState = seed; }
+void SRand(uint32_t seed) { g_randState = seed; }
 
-int Rand() {
-    s_randState = s_randState * 214013u + 2531011u;
-    return (int)((s_randState >> 16) & 0x7FFF);
-}
+uint32_t GetRandState() { return g_randState; }
 
-uint32_t GetRandState() { return s_randState; }
-
-void SetRandState(uint32_t state) { s_randState = state; }
+void SetRandState(uint32_t state) { g_randState = state; }

@@ -6,7 +6,14 @@
 
 const int kRandMax = 32767;         // largest result of Rand(); a uniform number is Rand() / 32767.0f
 
-void     SRand(uint32_t seed);      // restart the sequence; the state before any SRand is 1
-int      Rand();                    // next number in 0..32767: x = x * 214013 + 2531011, (x >> 16) & 0x7FFF
+extern uint32_t g_randState;        // the generator's state (1 before any SRand); set it through the calls below
+
+void     SRand(uint32_t seed);      // restart the sequence
 uint32_t GetRandState();            // the whole generator state, to put a sequence aside and resume it
 void     SetRandState(uint32_t state);
+
+// The next number in 0..32767: x = x * 214013 + 2531011, (x >> 16) & 0x7FFF. Inline: a busy frame draws hundreds.
+inline int Rand() {
+    g_randState = g_randState * 214013u + 2531011u;
+    return (int)((g_randState >> 16) & 0x7FFF);
+}

@@ -241,7 +241,7 @@ Vector2 Tank::MuzzlePoint() {
 // stamp), it stands on that line (or lies buried under it where tanks may be buried), the line is not too steep to
 // hold and the tank is inside the side limits. Most tanks of a long battle are, every frame.
 // ================
-bool Tank::StaysAtRest(const Landscape& land, bool buryTanks, float ay) const {
+inline bool Tank::StaysAtRest(const Landscape& land, bool buryTanks, float ay) const {
   const SupportCache& c = m_supportCache;
   const uint32_t stamp = land.SteadyStamp();
   if (stamp == 0 || c.stamp != stamp || c.land != &land || c.x != m_pos.x || ay != 0.0f || m_kickTime > 0.0f ||
