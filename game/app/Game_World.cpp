@@ -10,11 +10,11 @@ bool Game::IsEverythingAtRest() {
   if (m_shots.Count() > 0) return false;
   if (m_tanks[m_currentTank]->m_volleys.Count() > 0) return false;
   if (m_landscape.m_debris.Count() > 0 || m_landscape.m_chunks.Count() > 0) return false;
-  if (!AreTanksAtRest()) return false;
   if (m_autoScrolling) return false;
   if (m_moveRange != 0.0f) return false;
   if (m_shockWaves.Count() > 0) return false;
-  return m_startCountdown <= 0.0f;
+  if (!(m_startCountdown <= 0.0f)) return false;
+  return AreTanksAtRest();          // last: it looks at every tank
 }
 
 // ---------------------------------------------------------------------------------------------------------------
