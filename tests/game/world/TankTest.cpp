@@ -135,6 +135,45 @@ TEST(TankTest, SlidesDownAFaceTooSteepToHoldAndStopsAtItsFoot) {
   EXPECT_FLOAT_EQ(t->m_pos.x, rest.x);
 }
 
+// A frame holds the heights steady under a stamp that names their content; a tank at rest under the same stamp
+// keeps its support line without looking, and any change between frames, even one undone, gives a new stamp.
+TEST(TankTest, ARestingTankSeesTheLandChangeUnderItBetweenSteadyFrames) {
+  worldtest::World world(200, 200, 150);
+  Landscape& land = world.game->m_landscape;
+  Tank* t = world.AddTank(1, 100.0f);
+  auto frame = [&]() {
+    land.BeginSteadyHeights();
+    const uint32_t stamp = land.SteadyStamp();
+    t->Update(land, false, 0.1f, 0.0f, 0.0f, 4.9f);   // tanks may not be buried
+    land.EndSteadyHeights();
+    return stamp;
+  };
+  const uint32_t first = frame();
+  ASSERT_NE(first, 0u);
+  EXPECT_EQ(land.SteadyStamp(), 0u);           // none outside a frame's span
+  EXPECT_EQ(frame(), first);                   // the same heights keep their stamp
+  ASSERT_TRUE(t->m_resting);
+  const Vector2 rest = t->m_pos;
+  EXPECT_EQ(frame(), first);
+  EXPECT_FLOAT_EQ(t->m_pos.y, rest.y);
+
+  for (int x = 90; x < 110; ++x)               // a pit opens under it between two frames
+    land.m_heights[x] = 170;
+  const uint32_t pit = frame();
+  EXPECT_NE(pit, first);
+  for (int i = 0; i < 100; ++i)
+    frame();
+  EXPECT_FLOAT_EQ(t->m_pos.y, 170.0f);         // it fell into the pit and rests on its floor
+  EXPECT_TRUE(t->m_resting);
+
+  for (int x = 90; x < 110; ++x)               // filled again: the old heights, never the old stamp
+    land.m_heights[x] = 150;
+  const uint32_t filled = frame();
+  EXPECT_NE(filled, first);
+  EXPECT_NE(filled, pit);
+  EXPECT_FLOAT_EQ(t->m_pos.y, 150.0f);         // lifted back onto the surface
+}
+
 TEST(TankTest, BuryTanksKeepsDirtOnTopOtherwiseLiftsIt) {
   for (bool bury : {true, false}) {
     worldtest::World world(200, 200, 150);
