@@ -4,7 +4,7 @@
 // decision within a third of a 30 fps frame). Long battles compare a frame late in a battle of 1000 rounds (sentry
 // tanks pile up, smoke stays at its maximum) with a frame of its round 10: "LongBattle/frame/ours" is round 1000,
 // its peer "round10" the same battle early on, and the ratio must stay within 1.25. Reaching round 1000 plays the
-// battle for a few minutes first (untimed).
+// battle for under a minute first (untimed).
 #include <chrono>
 #include <cstdlib>
 
