@@ -226,6 +226,7 @@ bool Game::AimAtTarget(Tank* tank, Tank* target) {
 
 // Tanks of other teams still on the field, in tank order; in a death match only those not destroyed.
 static void EnemiesOf(const Game& game, const Tank* tank, GrowArray<Tank*>* out) {
+  out->SetGrowStep(64);      // a long battle holds hundreds of sentries; one step each would copy the list each time
   for (Tank* t : game.m_tanks)
     if (t != tank && t->m_team != tank->m_team && IsPlaying(t) &&
         !(game.m_gameType == GameDeathmatch && t->m_dead))
