@@ -37,7 +37,12 @@ public:
     const T*    begin() const { return m_data; }
     const T*    end() const { return m_data + m_count; }
 
-    int         Append(const T& value);                     // grows by the grow step when full
+    int         Append(const T& value) {                    // grows by the grow step when full
+                    if (m_count == m_capacity)
+                        return AppendGrowing(value);
+                    m_data[m_count++] = value;
+                    return 1;
+                }
     int         SetCapacity(int n, bool keep);              // keep: the first elements survive; count <= n after
     void        Free();                                     // storage gone, count and capacity 0, step kept
     int         RemoveRange(int first, int n);              // elements behind move down in order
@@ -56,6 +61,9 @@ public:
     int32_t     m_count;
     int32_t     m_capacity;
     int32_t     m_growStep;
+
+private:
+    int         AppendGrowing(const T& value);          // Append when the storage is full
 };
 
 template <class T>
@@ -94,17 +102,16 @@ int GrowArray<T>::Copy(const GrowArray& other) {
     return 1;
 }
 
+// The full storage grows first; Append itself stays small enough to be inlined wherever it is called.
 template <class T>
-int GrowArray<T>::Append(const T& value) {
-    if (m_count == m_capacity) {
-        if (m_data && &value >= m_data && &value < m_data + m_count) {
-            T copy = value;     // the value lives in the storage that is about to move
-            return Append(copy);
-        }
-        int step = m_growStep > 0 ? m_growStep : 1;
-        if (!SetCapacity(m_capacity + step, true))
-            return 0;
+int GrowArray<T>::AppendGrowing(const T& value) {
+    if (m_data && &value >= m_data && &value < m_data + m_count) {
+        T copy = value;     // the value lives in the storage that is about to move
+        return AppendGrowing(copy);
     }
+    int step = m_growStep > 0 ? m_growStep : 1;
+    if (!SetCapacity(m_capacity + step, true))
+        return 0;
     m_data[m_count++] = value;
     return 1;
 }
