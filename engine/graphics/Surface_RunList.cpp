@@ -6,6 +6,7 @@
 #include <type_traits>
 
 #include "engine/graphics/BlitRows.h"
+#include "engine/graphics/RunCopyPath.h"
 
 namespace {
 
@@ -96,6 +97,33 @@ __attribute__((target("avx2"))) void CopyWholeRunsAvx2(uint16_t* origin, intptr_
                                                       int lastRow) {
   DrawWholeRuns<false>(origin, stride, run, lastRow, CopyRunAvx2());
 }
+
+// The copy of a run of a sprite at most Lanes pixels wide (16 or 32): one masked move that touches nothing beyond
+// the run, so there is no branch on its length and the walk is the only chain left. The masked load never faults
+// past the end of the list. Wider sprites keep the AVX2 copies: two masked 64-byte moves a row measured slower.
+template <int Lanes>
+struct CopyRunMasked {
+  __attribute__((target("avx512f,avx512bw,avx512vl,bmi2"))) void operator()(uint16_t* d, const uint16_t* s,
+                                                                            int n) const {
+    if constexpr (Lanes == 16) {
+      const __mmask16 m = (__mmask16)_bzhi_u32(0xFFFFu, (unsigned)n);
+      _mm256_mask_storeu_epi16(d, m, _mm256_maskz_loadu_epi16(m, s));
+    } else {
+      static_assert(Lanes == 32, "runs of 16 or 32 pixels at most");
+      const __mmask32 m = (__mmask32)_bzhi_u32(0xFFFFFFFFu, (unsigned)n);
+      _mm512_mask_storeu_epi16(d, m, _mm512_maskz_loadu_epi16(m, s));
+    }
+  }
+};
+
+template <int Lanes>
+__attribute__((target("avx512f,avx512bw,avx512vl,bmi2"))) void CopyWholeRunsAvx512(uint16_t* origin, intptr_t stride,
+                                                                                  const uint16_t* run, int lastRow) {
+  DrawWholeRuns<false>(origin, stride, run, lastRow, CopyRunMasked<Lanes>());
+}
+
+// Zero-initialised before any other start-up code runs, so a blit before the choice is made takes the plain path.
+RunCopyPath g_runCopyPath = BestRunCopyPath();
 
 }  // namespace
 
@@ -192,10 +220,15 @@ void Surface::BlitRunsAlphaRect(const Surface& src, int sx, int sy, int sw, int 
   if (alpha == 0 || src.m_shapeOnly) return;  // a shape without pixels has nothing to copy
   if (alpha == 255) {
     auto copy = [](uint16_t* d, const uint16_t* s, int n) { CopyRow(d, s, n); };
-    const bool avx2 = UseAvx2(src.m_width);
+    const RunCopyPath path = g_runCopyPath;
+    const int width = src.m_width;
     ForEachRun<false>(*this, src, sx, sy, sw, sh, dx, dy, copy,
-                      [avx2, copy](uint16_t* origin, intptr_t stride, const uint16_t* run, int lastRow) {
-                        if (avx2)
+                      [path, width, copy](uint16_t* origin, intptr_t stride, const uint16_t* run, int lastRow) {
+                        if (path == RunCopyPath::Avx512 && width <= 16)
+                          CopyWholeRunsAvx512<16>(origin, stride, run, lastRow);
+                        else if (path == RunCopyPath::Avx512 && width <= 32)
+                          CopyWholeRunsAvx512<32>(origin, stride, run, lastRow);
+                        else if (path != RunCopyPath::Plain && width > 16)  // narrower rows gain nothing from it
                           CopyWholeRunsAvx2(origin, stride, run, lastRow);
                         else
                           DrawWholeRuns<false>(origin, stride, run, lastRow, copy);
@@ -227,4 +260,22 @@ void Surface::BlitRunsBlend(const Surface& src, int x, int y, int mode) {
   if (src.m_shapeOnly) return;
   WithBlendRow(mode,
                [&](auto rowOp) { ForEachRun<false>(*this, src, 0, 0, src.m_width, src.m_height, x, y, rowOp); });
+}
+
+RunCopyPath BestRunCopyPath() {
+#if defined(__x86_64__) || defined(__i386__)
+  __builtin_cpu_init();
+  if (__builtin_cpu_supports("avx512f") && __builtin_cpu_supports("avx512bw") && __builtin_cpu_supports("avx512vl") &&
+      __builtin_cpu_supports("bmi2"))
+    return RunCopyPath::Avx512;
+  if (__builtin_cpu_supports("avx2")) return RunCopyPath::Avx2;
+#endif
+  return RunCopyPath::Plain;
+}
+
+RunCopyPath UsedRunCopyPath() { return g_runCopyPath; }
+
+void UseRunCopyPath(RunCopyPath path) {
+  const RunCopyPath best = BestRunCopyPath();
+  g_runCopyPath = (int)path > (int)best ? best : path;
 }

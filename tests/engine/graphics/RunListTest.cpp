@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "engine/graphics/Pixel565.h"
+#include "engine/graphics/RunCopyPath.h"
 #include "engine/graphics/Surface.h"
 
 namespace {
@@ -31,6 +32,24 @@ void MakeTarget(Surface& s, int x0, int y0, int x1, int y1) {
   ASSERT_EQ(1, s.Create(16, 12));
   s.Fill(kUntouched);
   s.SetClip(x0, y0, x1, y1);
+}
+
+// Where a sprite lands and the target's clip.
+struct Placement {
+  int dx, dy, clipX0, clipY0, clipX1, clipY1;
+};
+
+// The run list of a plain sprite drawn at full alpha into an 80 x 80 target gives the keyed plain blit's pixels.
+void ExpectRunsDrawnLikeKeyed(const Surface& plain, const Surface& runs, const Placement& c, const std::string& name) {
+  Surface want, got;
+  for (Surface* s : {&want, &got}) {
+    ASSERT_EQ(1, s->Create(80, 80));
+    s->Fill(kUntouched);
+    s->SetClip(c.clipX0, c.clipY0, c.clipX1, c.clipY1);
+  }
+  want.BlitKeyed(plain, c.dx, c.dy, kColourKey);
+  got.BlitRunsAlpha(runs, c.dx, c.dy, 255);
+  ExpectSame(want, got, (name + " at " + std::to_string(c.dx) + "," + std::to_string(c.dy)).c_str());
 }
 
 }  // namespace
@@ -160,20 +179,37 @@ TEST(RunListTest, RunsOfEveryLengthMatchTheKeyedPlainBlit) {
     }
   ASSERT_EQ(1, runs.Copy(plain));
   ASSERT_EQ(1, runs.EncodeRle(kColourKey, 0));
-  struct Case {
-    int dx, dy, clipX0, clipY0, clipX1, clipY1;
-  };
-  const Case cases[] = {{1, 2, 0, 0, 80, 80}, {4, 0, 0, 0, 80, 80}, {-3, 1, 0, 0, 80, 80}, {5, 3, 0, 4, 60, 66}};
-  for (const Case& c : cases) {
-    Surface want, got;
-    for (Surface* s : {&want, &got}) {
-      ASSERT_EQ(1, s->Create(80, 80));
-      s->Fill(kUntouched);
-      s->SetClip(c.clipX0, c.clipY0, c.clipX1, c.clipY1);
+  const Placement cases[] = {{1, 2, 0, 0, 80, 80}, {4, 0, 0, 0, 80, 80}, {-3, 1, 0, 0, 80, 80}, {5, 3, 0, 4, 60, 66}};
+  for (const Placement& c : cases) ExpectRunsDrawnLikeKeyed(plain, runs, c, "72 wide");
+}
+
+// Sprites of at most 16 and 32 pixels take the masked copies, wider ones the 32-byte copies: every path, pinned in
+// turn, draws runs of every length of each width like the keyed plain blit, at odd and even x and cut by the clip.
+TEST(RunListTest, EveryCopyPathMatchesTheKeyedPlainBlit) {
+  struct Restore {
+    ~Restore() { UseRunCopyPath(BestRunCopyPath()); }
+  } restore;
+  for (RunCopyPath path : {RunCopyPath::Plain, RunCopyPath::Avx2, RunCopyPath::Avx512}) {
+    UseRunCopyPath(path);
+    for (int width : {7, 16, 17, 32, 33}) {
+      // Row y holds one run of y % width + 1 pixels, ending at the right edge on odd rows; every fourth row is
+      // split in two.
+      Surface plain, runs;
+      const int height = 2 * width;
+      ASSERT_EQ(1, plain.Create(width, height));
+      for (int y = 0; y < height; ++y)
+        for (int x = 0; x < width; ++x) {
+          const int length = y % width + 1, start = y % 2 ? width - length : 0;
+          const bool inRun = x >= start && x < start + length && !(y % 4 == 3 && x == start + length / 2);
+          plain.Row(y)[x] = inRun ? (uint16_t)(0x0800 + y * 64 + x) : kColourKey;
+        }
+      ASSERT_EQ(1, runs.Copy(plain));
+      ASSERT_EQ(1, runs.EncodeRle(kColourKey, 0));
+      const Placement cases[] = {
+          {1, 2, 0, 0, 80, 80}, {4, 0, 0, 0, 80, 80}, {3, 1, 0, 5, 80, 60}, {-2, 3, 0, 0, 80, 80}};
+      const std::string name = "path " + std::to_string((int)path) + ", " + std::to_string(width) + " wide";
+      for (const Placement& c : cases) ExpectRunsDrawnLikeKeyed(plain, runs, c, name);
     }
-    want.BlitKeyed(plain, c.dx, c.dy, kColourKey);
-    got.BlitRunsAlpha(runs, c.dx, c.dy, 255);
-    ExpectSame(want, got, ("at " + std::to_string(c.dx) + "," + std::to_string(c.dy)).c_str());
   }
 }
 
