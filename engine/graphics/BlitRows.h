@@ -5,6 +5,7 @@
 #include <cstring>
 #include <immintrin.h>
 
+#include "engine/graphics/CpuLevel.h"
 #include "engine/graphics/Pixel565.h"
 #include "engine/graphics/Surface.h"
 
@@ -114,7 +115,7 @@ __attribute__((target("avx2"), always_inline)) inline void CopyRowAvx2(uint16_t*
 }
 
 // Whether this processor has AVX2, asked once at start.
-inline const bool g_cpuHasAvx2 = (__builtin_cpu_init(), __builtin_cpu_supports("avx2"));
+inline const bool g_cpuHasAvx2 = ProcessorLevel() >= CpuLevel::Avx2;
 
 // Whether rows of this width take the AVX2 forms of the row kernels: rows of 16 pixels or fewer gain nothing from
 // them and would pay for entering them.

@@ -3,6 +3,7 @@
 // program; whatever the call had taken (pixels, the open file) is given back on that path.
 #include "engine/graphics/ImageCodecs.h"
 #include "engine/graphics/CodecSupport.h"
+#include "engine/graphics/CpuLevel.h"
 #include "engine/graphics/JpegMemorySource.h"
 #include "engine/graphics/JpegPath.h"
 #include "host/HostFiles.h"
@@ -497,10 +498,8 @@ std::atomic<int>& ChosenJpegPath()
 JpegPath BestJpegPath()
 {
 #if defined(KABOLTER_JPEG_AVX2)
-    static const JpegPath best = __builtin_cpu_supports("avx512f") && __builtin_cpu_supports("avx512bw")
-                                     ? JpegPath::Avx512
-                                     : __builtin_cpu_supports("avx2") ? JpegPath::Avx2 : JpegPath::Library;
-    return best;
+    const CpuLevel level = ProcessorLevel();
+    return level >= CpuLevel::Avx512 ? JpegPath::Avx512 : level >= CpuLevel::Avx2 ? JpegPath::Avx2 : JpegPath::Library;
 #else
     return JpegPath::Library;
 #endif

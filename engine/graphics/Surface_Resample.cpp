@@ -7,6 +7,7 @@
 #include <immintrin.h>
 #endif
 
+#include "engine/graphics/CpuLevel.h"
 #include "engine/graphics/ResamplePath.h"
 #include "engine/graphics/Surface.h"
 
@@ -530,8 +531,9 @@ void BilinearFloat(const Surface& src, Surface& dst, float rx, float ry) {
 
 ResamplePath BestResamplePath() {
 #if defined(__SSE2__)
-  if (__builtin_cpu_supports("avx512f") && __builtin_cpu_supports("avx512bw")) return ResamplePath::Avx512;
-  if (__builtin_cpu_supports("avx2")) return ResamplePath::Avx2;
+  const CpuLevel level = ProcessorLevel();
+  if (level >= CpuLevel::Avx512) return ResamplePath::Avx512;
+  if (level >= CpuLevel::Avx2) return ResamplePath::Avx2;
   return ResamplePath::Sse2;
 #else
   return ResamplePath::Scalar;

@@ -6,6 +6,7 @@
 #include <type_traits>
 
 #include "engine/graphics/BlitRows.h"
+#include "engine/graphics/CpuLevel.h"
 #include "engine/graphics/RunCopyPath.h"
 
 namespace {
@@ -263,13 +264,9 @@ void Surface::BlitRunsBlend(const Surface& src, int x, int y, int mode) {
 }
 
 RunCopyPath BestRunCopyPath() {
-#if defined(__x86_64__) || defined(__i386__)
-  __builtin_cpu_init();
-  if (__builtin_cpu_supports("avx512f") && __builtin_cpu_supports("avx512bw") && __builtin_cpu_supports("avx512vl") &&
-      __builtin_cpu_supports("bmi2"))
-    return RunCopyPath::Avx512;
-  if (__builtin_cpu_supports("avx2")) return RunCopyPath::Avx2;
-#endif
+  const CpuLevel level = ProcessorLevel();
+  if (level >= CpuLevel::Avx512) return RunCopyPath::Avx512;
+  if (level >= CpuLevel::Avx2) return RunCopyPath::Avx2;
   return RunCopyPath::Plain;
 }
 
