@@ -1,7 +1,7 @@
 // Shared by the benchmark programs: a reporter that, after the normal console output, prints one summary line per
 // comparison: our median time, the peer's median time and their ratio ours / peer (below 1 means ours is faster).
-// Benchmarks are named "<workload>/<implementation>", the implementation "ours" being compared with every other
-// one; a workload's main peer (MainPeer) comes first. Every benchmark runs 5 repetitions unless the command line
+// Benchmarks are named "<workload>/<implementation>", the implementation "ours" (and any other route of ours,
+// "ours-<route>") being compared with every other one; a workload's main peer (MainPeer) comes first. Every benchmark runs 5 repetitions unless the command line
 // asks otherwise, and the summary always takes the median of them (also with --benchmark_report_aggregates_only).
 #pragma once
 #include <benchmark/benchmark.h>
@@ -49,20 +49,23 @@ public:
     printf("\n%-46s %12s  %-22s %12s %10s %5s\n", "workload", "ours", "peer", "peer time", "ours/peer", "reps");
     for (const std::string& work : m_order) {
       std::map<std::string, Times>& t = m_times[work];
-      const auto ours = t.find("ours");
-      if (ours == t.end() || ours->second.Median() <= 0.0) continue;
       std::vector<std::string> peers;
       const std::string main = MainPeerOf(work);
       if (!main.empty() && t.count(main)) peers.push_back(main);
       for (const auto& peer : t)
-        if (peer.first != "ours" && peer.first != main) peers.push_back(peer.first);
-      for (const std::string& peer : peers) {
-        const double p = t[peer].Median();
-        if (p <= 0.0) continue;
-        const std::string label = peer == main ? peer + " (main)" : peer;
-        printf("%-46s %12s  %-22s %12s %10.3f %5d\n", work.c_str(), Format(ours->second.Median()).c_str(),
-               label.c_str(), Format(p).c_str(), ours->second.Median() / p,
-               (int)std::min(ours->second.Count(), t[peer].Count()));
+        if (!IsOurs(peer.first) && peer.first != main) peers.push_back(peer.first);
+      for (const auto& ours : t) {
+        if (!IsOurs(ours.first) || ours.second.Median() <= 0.0) continue;
+        // Our other routes of the same workload ("ours-runs") are named after it.
+        const std::string label = ours.first == "ours" ? work : work + "/" + ours.first.substr(5);
+        for (const std::string& peer : peers) {
+          const double p = t[peer].Median();
+          if (p <= 0.0) continue;
+          const std::string peerLabel = peer == main ? peer + " (main)" : peer;
+          printf("%-46s %12s  %-22s %12s %10.3f %5d\n", label.c_str(), Format(ours.second.Median()).c_str(),
+                 peerLabel.c_str(), Format(p).c_str(), ours.second.Median() / p,
+                 (int)std::min(ours.second.Count(), t[peer].Count()));
+        }
       }
     }
     fflush(stdout);
@@ -81,6 +84,9 @@ private:
     }
     size_t Count() const { return repetitions.empty() ? 1 : repetitions.size(); }
   };
+
+  // "ours", or another of our routes: "ours-" and its name.
+  static bool IsOurs(const std::string& impl) { return impl == "ours" || impl.compare(0, 5, "ours-") == 0; }
 
   std::string MainPeerOf(const std::string& work) const {
     for (const MainPeer& m : m_mainPeers)

@@ -1,10 +1,11 @@
 // Fills, copies and the keyed, constant-alpha and additive blits on 565 frames and sprites, against SDL2's surface
 // blitters, pixman and memset/memcpy. Every implementation's output is checked against a plain loop first.
 // Keyed sprites come as noise (a third of the pixels keyed at random) and shaped like the game's (a disc, a tank:
-// solid inside, keyed outside); each side draws them in its fastest form: SDL from its run-length encoded surface
-// (SDL_SetSurfaceRLE), ours shapes from the surface's run list (Surface::EncodeRle, Surface::BlitRunsAlpha) and
-// noise with the plain keyed blit (runs of one or two pixels cost more than the plain rows). Whole keyed frames also
-// meet a memcpy of each visible row span, the least any keyed blit of them must move. SDL's 565 additive blend is a
+// solid inside, keyed outside); SDL draws them from its run-length encoded surface (SDL_SetSurfaceRLE), its fastest
+// form; ours draws them with the plain keyed blit (Surface::BlitKeyed, as the game draws its tanks) and shapes also
+// from the surface's run list (Surface::EncodeRle, Surface::BlitRunsAlpha: "ours-runs"), the faster form of a whole
+// sparse frame, which need not read its holes. Whole keyed frames also meet a memcpy of each visible row span, the
+// least any keyed blit of them must move. SDL's 565 additive blend is a
 // generic per-pixel fallback, so pixman is the main peer of the additive blits.
 #include <SDL.h>
 #include <pixman.h>
@@ -162,8 +163,8 @@ Workload MakeWorkload(Op op, FrameSize frame, int sprite, Shape shape) {
   return w;
 }
 
-enum Impl { ImplOurs, ImplSdl, ImplPixman, ImplLibc };
-const char* const kImplNames[] = {"ours", "sdl", "pixman", "memcpy"};
+enum Impl { ImplOurs, ImplOursRuns, ImplSdl, ImplPixman, ImplLibc };
+const char* const kImplNames[] = {"ours", "ours-runs", "sdl", "pixman", "memcpy"};
 
 struct Run {
   Canvas dst, src;
@@ -178,11 +179,10 @@ struct Run {
 void Draw(Impl impl, const Workload& w, Run& r) {
   switch (impl) {
     case ImplOurs:
-      if (w.op == OpKeyed && w.shape != ShapeNoise) {
-        for (const SDL_Point& p : w.positions) r.dst.surface.BlitRunsAlpha(r.runs, p.x, p.y, 255);
-        break;
-      }
       for (const SDL_Point& p : w.positions) Ours(w.op, r.dst.surface, r.src.surface, p.x, p.y);
+      break;
+    case ImplOursRuns:
+      for (const SDL_Point& p : w.positions) r.dst.surface.BlitRunsAlpha(r.runs, p.x, p.y, 255);
       break;
     case ImplSdl:
       for (const SDL_Point& p : w.positions) {
@@ -355,6 +355,7 @@ void RegisterAll() {
           const std::string base = opName + "/" + FrameName(f) + "/" +
                                    (sprite ? "sprite" + std::to_string(sprite) + "-oddx" : std::string("frame"));
           std::vector<Impl> impls = {ImplOurs, ImplSdl};
+          if (op == OpKeyed && shape != ShapeNoise) impls.insert(impls.begin() + 1, ImplOursRuns);
           if (op != OpKeyed) impls.push_back(ImplPixman);  // pixman has no colour key
           if (sprite == 0 && (op == OpCopy || (op == OpKeyed && shape != ShapeNoise))) impls.push_back(ImplLibc);
           for (Impl impl : impls)

@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "engine/graphics/BlitRows.h"
+#include "engine/graphics/KeyedBlitPath.h"
 #include "engine/graphics/Pixel565.h"
 
 namespace {
@@ -42,7 +43,84 @@ __attribute__((target("avx2"))) void CopyRowsAvx2(uint16_t* d, int dstStride, co
   for (int r = 0; r < h; ++r, d += dstStride, s += srcStride) CopyRowAvx2(d, s, w);
 }
 
+// Keyed rows on AVX2: the key test picks, lane by lane, the source or the destination pixel. A row's last block may
+// overlap the one before it, since drawing a keyed block twice gives the same pixels; rows under 8 pixels stay
+// plain.
+__attribute__((target("avx2"), always_inline)) inline void KeyedBlock16(uint16_t* d, const uint16_t* s, __m256i key) {
+  const __m256i v = _mm256_loadu_si256((const __m256i*)s), o = _mm256_loadu_si256((const __m256i*)d);
+  _mm256_storeu_si256((__m256i*)d, _mm256_blendv_epi8(v, o, _mm256_cmpeq_epi16(v, key)));
+}
+
+__attribute__((target("avx2"), always_inline)) inline void KeyedBlock8(uint16_t* d, const uint16_t* s, __m128i key) {
+  const __m128i v = _mm_loadu_si128((const __m128i*)s), o = _mm_loadu_si128((const __m128i*)d);
+  _mm_storeu_si128((__m128i*)d, _mm_blendv_epi8(v, o, _mm_cmpeq_epi16(v, key)));
+}
+
+__attribute__((target("avx2"))) void KeyedRowsAvx2(uint16_t* d, int dstStride, const uint16_t* s, int srcStride, int w,
+                                                  int h, uint16_t key) {
+  const __m256i key16 = _mm256_set1_epi16((short)key);
+  const __m128i key8 = _mm256_castsi256_si128(key16);
+  for (int r = 0; r < h; ++r, d += dstStride, s += srcStride) {
+    if (w >= 16) {
+      int x = 0;
+      for (; x + 16 <= w; x += 16) KeyedBlock16(d + x, s + x, key16);
+      if (x < w) KeyedBlock16(d + w - 16, s + w - 16, key16);
+    } else if (w >= 8) {
+      KeyedBlock8(d, s, key8);
+      if (w > 8) KeyedBlock8(d + w - 8, s + w - 8, key8);
+    } else {
+      KeyedRow(d, s, w, key);
+    }
+  }
+}
+
+// Keyed rows on AVX-512: the key test of a block is the mask of its store, so keyed pixels are never written and
+// nothing past the row is touched. A row of a sprite up to 32 pixels wide is one load, one compare and one store
+// whatever its shape; masked loads never fault past the end of the source.
+__attribute__((target("avx512f,avx512bw,avx512vl,bmi2"))) void KeyedRowsAvx512(uint16_t* d, int dstStride,
+                                                                              const uint16_t* s, int srcStride, int w,
+                                                                              int h, uint16_t key) {
+  if (w <= 16) {
+    const __m256i key16 = _mm256_set1_epi16((short)key);
+    const __mmask16 m = (__mmask16)_bzhi_u32(0xFFFFu, (unsigned)w);
+    for (int r = 0; r < h; ++r, d += dstStride, s += srcStride) {
+      const __m256i v = _mm256_maskz_loadu_epi16(m, s);
+      _mm256_mask_storeu_epi16(d, _mm256_mask_cmpneq_epi16_mask(m, v, key16), v);
+    }
+    return;
+  }
+  const __m512i key32 = _mm512_set1_epi16((short)key);
+  const int whole = w & ~31;
+  const __mmask32 tail = (__mmask32)_bzhi_u32(0xFFFFFFFFu, (unsigned)(w - whole));
+  for (int r = 0; r < h; ++r, d += dstStride, s += srcStride) {
+    for (int x = 0; x < whole; x += 32) {
+      const __m512i v = _mm512_loadu_si512(s + x);
+      _mm512_mask_storeu_epi16(d + x, _mm512_cmpneq_epi16_mask(v, key32), v);
+    }
+    if (tail) {
+      const __m512i v = _mm512_maskz_loadu_epi16(tail, s + whole);
+      _mm512_mask_storeu_epi16(d + whole, _mm512_mask_cmpneq_epi16_mask(tail, v, key32), v);
+    }
+  }
+}
+
 }  // namespace
+
+// Taken from the processor before main; a blit in another file's start-up code would see the plain path, which
+// draws the same.
+KeyedBlitPath g_keyedBlitPath = BestKeyedBlitPath();
+
+KeyedBlitPath BestKeyedBlitPath() {
+  const CpuLevel level = ProcessorLevel();
+  if (level >= CpuLevel::Avx512) return KeyedBlitPath::Avx512;
+  if (level >= CpuLevel::Avx2) return KeyedBlitPath::Avx2;
+  return KeyedBlitPath::Plain;
+}
+
+void UseKeyedBlitPath(KeyedBlitPath path) {
+  const KeyedBlitPath best = BestKeyedBlitPath();
+  g_keyedBlitPath = (int)path > (int)best ? best : path;
+}
 
 void Surface::BlitRect(const Surface& src, int sx, int sy, int sw, int sh, int dx, int dy) {
   BlitRectArea a;
@@ -63,8 +141,17 @@ void Surface::BlitRect(const Surface& src, int sx, int sy, int sw, int sh, int d
 void Surface::Blit(const Surface& src, int x, int y) { BlitRect(src, 0, 0, src.m_width, src.m_height, x, y); }
 
 void Surface::BlitKeyedRect(const Surface& src, int sx, int sy, int sw, int sh, int dx, int dy, uint16_t key) {
-  ForEachBlitRow(*this, src, sx, sy, sw, sh, dx, dy,
-                 [key](uint16_t* d, const uint16_t* s, int n) { KeyedRow(d, s, n, key); });
+  BlitRectArea a;
+  if (!src.m_pixels || !ClipBlit(*this, src, sx, sy, sw, sh, dx, dy, &a)) return;
+  uint16_t* d = Row(a.dy) + a.dx;
+  const uint16_t* s = src.Row(a.sy) + a.sx;
+  switch (UsedKeyedBlitPath()) {
+    case KeyedBlitPath::Avx512: KeyedRowsAvx512(d, m_width, s, src.m_width, a.w, a.h, key); break;
+    case KeyedBlitPath::Avx2: KeyedRowsAvx2(d, m_width, s, src.m_width, a.w, a.h, key); break;
+    case KeyedBlitPath::Plain:
+      for (int r = 0; r < a.h; ++r, d += m_width, s += src.m_width) KeyedRow(d, s, a.w, key);
+      break;
+  }
 }
 
 void Surface::BlitKeyed(const Surface& src, int x, int y, uint16_t key) {

@@ -6,8 +6,7 @@
 #include <type_traits>
 
 #include "engine/graphics/BlitRows.h"
-#include "engine/graphics/CpuLevel.h"
-#include "engine/graphics/RunCopyPath.h"
+#include "engine/graphics/KeyedBlitPath.h"
 
 namespace {
 
@@ -99,21 +98,28 @@ __attribute__((target("avx2"))) void CopyWholeRunsAvx2(uint16_t* origin, intptr_
   DrawWholeRuns<false>(origin, stride, run, lastRow, CopyRunAvx2());
 }
 
-// The copy of a run of a sprite at most Lanes pixels wide (16 or 32): one masked move that touches nothing beyond
-// the run, so there is no branch on its length and the walk is the only chain left. The masked load never faults
-// past the end of the list. Wider sprites keep the AVX2 copies: two masked 64-byte moves a row measured slower.
+// The copy of a run of a sprite at most Lanes pixels wide (16, 32 or 64): one masked move that touches nothing beyond
+// the run, or for a run past 32 pixels a whole 64-byte move and a masked one, so there is no loop and no branch on
+// the length of runs that fit one move, and the walk is the only chain left. Masked loads never fault past the end
+// of the list.
 template <int Lanes>
 struct CopyRunMasked {
   __attribute__((target("avx512f,avx512bw,avx512vl,bmi2"))) void operator()(uint16_t* d, const uint16_t* s,
                                                                             int n) const {
+    static_assert(Lanes == 16 || Lanes == 32 || Lanes == 64, "runs of 16, 32 or 64 pixels at most");
     if constexpr (Lanes == 16) {
       const __mmask16 m = (__mmask16)_bzhi_u32(0xFFFFu, (unsigned)n);
       _mm256_mask_storeu_epi16(d, m, _mm256_maskz_loadu_epi16(m, s));
-    } else {
-      static_assert(Lanes == 32, "runs of 16 or 32 pixels at most");
-      const __mmask32 m = (__mmask32)_bzhi_u32(0xFFFFFFFFu, (unsigned)n);
-      _mm512_mask_storeu_epi16(d, m, _mm512_maskz_loadu_epi16(m, s));
+      return;
     }
+    if (Lanes == 64 && n > 32) {
+      const __mmask32 m = (__mmask32)_bzhi_u32(0xFFFFFFFFu, (unsigned)(n - 32));
+      _mm512_storeu_si512(d, _mm512_loadu_si512(s));
+      _mm512_mask_storeu_epi16(d + 32, m, _mm512_maskz_loadu_epi16(m, s + 32));
+      return;
+    }
+    const __mmask32 m = (__mmask32)_bzhi_u32(0xFFFFFFFFu, (unsigned)n);
+    _mm512_mask_storeu_epi16(d, m, _mm512_maskz_loadu_epi16(m, s));
   }
 };
 
@@ -122,9 +128,6 @@ __attribute__((target("avx512f,avx512bw,avx512vl,bmi2"))) void CopyWholeRunsAvx5
                                                                                   const uint16_t* run, int lastRow) {
   DrawWholeRuns<false>(origin, stride, run, lastRow, CopyRunMasked<Lanes>());
 }
-
-// Zero-initialised before any other start-up code runs, so a blit before the choice is made takes the plain path.
-RunCopyPath g_runCopyPath = BestRunCopyPath();
 
 }  // namespace
 
@@ -221,15 +224,17 @@ void Surface::BlitRunsAlphaRect(const Surface& src, int sx, int sy, int sw, int 
   if (alpha == 0 || src.m_shapeOnly) return;  // a shape without pixels has nothing to copy
   if (alpha == 255) {
     auto copy = [](uint16_t* d, const uint16_t* s, int n) { CopyRow(d, s, n); };
-    const RunCopyPath path = g_runCopyPath;
+    const KeyedBlitPath path = UsedKeyedBlitPath();
     const int width = src.m_width;
     ForEachRun<false>(*this, src, sx, sy, sw, sh, dx, dy, copy,
                       [path, width, copy](uint16_t* origin, intptr_t stride, const uint16_t* run, int lastRow) {
-                        if (path == RunCopyPath::Avx512 && width <= 16)
+                        if (path == KeyedBlitPath::Avx512 && width <= 16)
                           CopyWholeRunsAvx512<16>(origin, stride, run, lastRow);
-                        else if (path == RunCopyPath::Avx512 && width <= 32)
+                        else if (path == KeyedBlitPath::Avx512 && width <= 32)
                           CopyWholeRunsAvx512<32>(origin, stride, run, lastRow);
-                        else if (path != RunCopyPath::Plain && width > 16)  // narrower rows gain nothing from it
+                        else if (path == KeyedBlitPath::Avx512 && width <= 64)
+                          CopyWholeRunsAvx512<64>(origin, stride, run, lastRow);
+                        else if (path != KeyedBlitPath::Plain && width > 16)  // narrower rows gain nothing from it
                           CopyWholeRunsAvx2(origin, stride, run, lastRow);
                         else
                           DrawWholeRuns<false>(origin, stride, run, lastRow, copy);
@@ -261,18 +266,4 @@ void Surface::BlitRunsBlend(const Surface& src, int x, int y, int mode) {
   if (src.m_shapeOnly) return;
   WithBlendRow(mode,
                [&](auto rowOp) { ForEachRun<false>(*this, src, 0, 0, src.m_width, src.m_height, x, y, rowOp); });
-}
-
-RunCopyPath BestRunCopyPath() {
-  const CpuLevel level = ProcessorLevel();
-  if (level >= CpuLevel::Avx512) return RunCopyPath::Avx512;
-  if (level >= CpuLevel::Avx2) return RunCopyPath::Avx2;
-  return RunCopyPath::Plain;
-}
-
-RunCopyPath UsedRunCopyPath() { return g_runCopyPath; }
-
-void UseRunCopyPath(RunCopyPath path) {
-  const RunCopyPath best = BestRunCopyPath();
-  g_runCopyPath = (int)path > (int)best ? best : path;
 }

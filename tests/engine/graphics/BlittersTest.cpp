@@ -3,6 +3,7 @@
 
 #include <string>
 
+#include "engine/graphics/KeyedBlitPath.h"
 #include "engine/graphics/Pixel565.h"
 #include "engine/graphics/Surface.h"
 
@@ -112,6 +113,48 @@ TEST(BlittersTest, KeyedSkipsTheKeyOnly) {
   dst.BlitKeyed(src, 0, 0, 0);  // key 0: black is transparent
   EXPECT_EQ(kUntouched, dst.m_pixels[0]);
   EXPECT_EQ(kColourKey, dst.m_pixels[1]);
+}
+
+// The keyed rows change form at 8, 16 and 32 pixels and in blocks of 16 and 32: every path, pinned in turn, draws
+// sources of every width from 1 to 70 (keys scattered, a whole keyed column and row, a row without keys) at even
+// and odd x, whole and cut by the clip on each side, exactly like a plain loop, and writes nothing else.
+TEST(BlittersTest, EveryKeyedPathDrawsLikeAPlainLoop) {
+  struct Restore {
+    ~Restore() { UseKeyedBlitPath(BestKeyedBlitPath()); }
+  } restore;
+  struct Place {
+    int dx, dy, clipX0, clipY0, clipX1, clipY1;
+  };
+  const Place places[] = {{2, 1, 0, 0, 80, 8}, {3, 2, 0, 0, 80, 8}, {-3, -1, 0, 0, 80, 8}, {5, 1, 8, 2, 40, 6}};
+  for (KeyedBlitPath path : {KeyedBlitPath::Plain, KeyedBlitPath::Avx2, KeyedBlitPath::Avx512}) {
+    UseKeyedBlitPath(path);
+    for (int width = 1; width <= 70; ++width) {
+      Surface src;
+      ASSERT_EQ(1, src.Create(width, 5));
+      for (int y = 0; y < 5; ++y)
+        for (int x = 0; x < width; ++x) {
+          const bool keyed = y == 3 ? false : y == 1 || x == width / 2 || (x * 7 + y * 3) % 5 == 0;
+          src.Row(y)[x] = keyed ? kColourKey : (uint16_t)(0x0800 + y * 71 + x);
+        }
+      for (const Place& p : places) {
+        Surface dst;
+        ASSERT_EQ(1, dst.Create(80, 8));
+        dst.Fill(kUntouched);
+        dst.SetClip(p.clipX0, p.clipY0, p.clipX1, p.clipY1);
+        dst.BlitKeyed(src, p.dx, p.dy, kColourKey);
+        for (int y = 0; y < 8; ++y)
+          for (int x = 0; x < 80; ++x) {
+            const int sx = x - p.dx, sy = y - p.dy;
+            const bool visible = x >= p.clipX0 && x < p.clipX1 && y >= p.clipY0 && y < p.clipY1 && sx >= 0 &&
+                                 sx < width && sy >= 0 && sy < 5;
+            const uint16_t v = visible ? src.Row(sy)[sx] : kColourKey;
+            ASSERT_EQ(v == kColourKey ? kUntouched : v, dst.Row(y)[x])
+                << "path " << (int)path << ", width " << width << ", at " << p.dx << "," << p.dy << ": pixel " << x
+                << "," << y;
+          }
+      }
+    }
+  }
 }
 
 TEST(BlittersTest, BlendingBlitWeights) {

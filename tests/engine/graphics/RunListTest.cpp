@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "engine/graphics/Pixel565.h"
-#include "engine/graphics/RunCopyPath.h"
+#include "engine/graphics/KeyedBlitPath.h"
 #include "engine/graphics/Surface.h"
 
 namespace {
@@ -183,15 +183,16 @@ TEST(RunListTest, RunsOfEveryLengthMatchTheKeyedPlainBlit) {
   for (const Placement& c : cases) ExpectRunsDrawnLikeKeyed(plain, runs, c, "72 wide");
 }
 
-// Sprites of at most 16 and 32 pixels take the masked copies, wider ones the 32-byte copies: every path, pinned in
-// turn, draws runs of every length of each width like the keyed plain blit, at odd and even x and cut by the clip.
+// Sprites of at most 16, 32 and 64 pixels take the masked copies, wider ones the 32-byte copies: every path, pinned
+// in turn, draws runs of every length of each width like the keyed plain blit, at odd and even x and cut by the
+// clip. The keyed plain blit's own paths are checked against a plain loop elsewhere.
 TEST(RunListTest, EveryCopyPathMatchesTheKeyedPlainBlit) {
   struct Restore {
-    ~Restore() { UseRunCopyPath(BestRunCopyPath()); }
+    ~Restore() { UseKeyedBlitPath(BestKeyedBlitPath()); }
   } restore;
-  for (RunCopyPath path : {RunCopyPath::Plain, RunCopyPath::Avx2, RunCopyPath::Avx512}) {
-    UseRunCopyPath(path);
-    for (int width : {7, 16, 17, 32, 33}) {
+  for (KeyedBlitPath path : {KeyedBlitPath::Plain, KeyedBlitPath::Avx2, KeyedBlitPath::Avx512}) {
+    UseKeyedBlitPath(path);
+    for (int width : {7, 16, 17, 32, 33, 64, 65}) {
       // Row y holds one run of y % width + 1 pixels, ending at the right edge on odd rows; every fourth row is
       // split in two.
       Surface plain, runs;
