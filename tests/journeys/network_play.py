@@ -94,6 +94,35 @@ def wait_for(predicate, seconds, what):
     fail("timed out waiting for " + what)
 
 
+def output(home):
+    try:
+        with open(os.path.join(home, "out.txt"), errors="replace") as f:
+            return f.read()
+    except OSError:
+        return ""
+
+
+def await_join(server, name, home, proc, lossy):
+    """Waits for the client to join. Over the lossy link a Refresh's query or answer may be lost, and the client's
+    script, finding no server listed, ends: it is started again, as a player would press Refresh again."""
+    end = time.time() + 150
+    tries = 1
+    while time.time() < end:
+        if "%s joined" % name in log(server):
+            return proc
+        if proc.poll() is not None:
+            seen = output(home)
+            if lossy and '"Arena" was not drawn' in seen and tries < 4:
+                print("%s saw no server after a Refresh (a lost packet); starting it again" % name)
+                tries += 1
+                proc = start(home, extra={"KABOLTER_OWNER": name, "KABOLTER_BROADCAST": "10.77.0.255"},
+                             script=open(os.path.join(home, "script.txt")).read(), prefix=proc.args[:-1])
+                continue
+            fail("%s ended before joining (%s):\n%s" % (name, proc.returncode, seen[-2000:]))
+        time.sleep(0.25)
+    fail("timed out waiting for %s to join:\n%s" % (name, output(home)[-2000:]))
+
+
 def digests(home):
     return {(int(b), int(s)): (land, tanks) for b, s, land, tanks in DIGEST.findall(log(home))}
 
@@ -230,8 +259,8 @@ def main():
                 extra["KABOLTER_BROADCAST"] = "10.77.0.255"
             clients.append((name, home, start(home, client_script("hello from " + name, 900, enter=defaults), extra,
                                                   prefix=client_prefix)))
-        for name, home, _ in clients:
-            wait_for(lambda: "%s joined" % name in log(server), 150, name + " to join")
+        for i, (name, home, proc) in enumerate(clients):
+            clients[i] = (name, home, await_join(server, name, home, proc, bool(link)))
         for name, home, _ in clients:
             wait_for(lambda: "%s: hello_from_%s" % (name, name) in log(home), 120, name + "'s chat to come back")
         wait_for(lambda: "Starting game in" in log(server), 120, "the countdown")
