@@ -1,10 +1,10 @@
 // The battle: simulated frames per second of seeded computer battles with drawing off and on (480x640, Detail
 // "High"), the cost of one crater as its radius grows, and the computer player's decision time per level. There is
 // no peer for these; each prints its figure beside its goal (drawing off >= 2000 frames/s, on >= 500, an Elite
-// decision within a third of a 30 fps frame). Long battles compare a frame late in a battle of 1000 rounds (sentry
-// tanks pile up, smoke stays at its maximum) with a frame of its round 10: "LongBattle/frame/ours" is round 1000,
-// its peer "round10" the same battle early on, and the ratio must stay within 1.25. Reaching round 1000 plays the
-// battle for under a minute first (untimed).
+// decision within a third of a 30 fps frame). Long battles compare the frames of whole rounds late in a battle of 1000 rounds (sentry
+// tanks pile up, smoke stays at its maximum) with those of its rounds from 10 on: "LongBattle/frame/ours" is round
+// 1000 on, its peer "round10" the same battle early on, and the ratio must stay within 1.25. Reaching round 1000
+// plays the battle for about 20 seconds first (untimed).
 #include <chrono>
 #include <cstdlib>
 
@@ -66,37 +66,57 @@ void BattleFrames(benchmark::State& state, bool draw) {
 void BM_BattleDrawOff(benchmark::State& state) { BattleFrames(state, false); }
 void BM_BattleDrawOn(benchmark::State& state) { BattleFrames(state, true); }
 
-// Frames of one long battle from a given round on: the battle is played (untimed) up to that round once and kept,
-// and every repetition times the frames that follow.
-void LongBattleFrames(benchmark::State& state, int round) {
-  static BattleSim* sims[2] = {nullptr, nullptr};
-  BattleSim*& sim = sims[round >= 1000 ? 1 : 0];
-  if (!sim) {
-    sim = new BattleSim;
-    BattleOptions o = Options(1, false);
-    o.rounds = 1000000;
-    o.maxFrames = 2000000000;
-    String error;
-    if (!sim->Setup(o, &error)) {
-      state.SkipWithError(error.c_str());
-      delete sim;
-      sim = nullptr;
-      return;
+// Long battles: one battle played (untimed) up to round 10 and a copy of it up to round 1000, both before either is
+// timed, so that both are timed on a processor warmed up alike. Each repetition then plays whole rounds on from
+// where the one before stopped and reports the time per frame: frames differ with what flies, so whole rounds are
+// what compares fairly. Four rounds of the early battle (about 2,600 frames) and one of the late one (about 9,400,
+// every sentry taking its turn). The program interleaves the repetitions of its benchmarks at random, so that a
+// slow or fast spell of a shared machine falls on both sides alike.
+struct LongBattles {
+  BattleSim sims[2];
+  String error;
+
+  LongBattles() {
+    const int rounds[2] = {10, 1000};
+    for (int i = 0; i < 2 && error.IsEmpty(); ++i) {
+      BattleOptions o = Options(1, false);
+      o.rounds = 1000000;
+      o.maxFrames = 2000000000;
+      if (!sims[i].Setup(o, &error))
+        break;
+      while (error.IsEmpty() && sims[i].GetGame().m_roundNumber < rounds[i])
+        if (!sims[i].Frame(nullptr))
+          error = "the battle ended before the round";
     }
-    while (sim->GetGame().m_roundNumber < round)
-      if (!sim->Frame(nullptr)) {
-        state.SkipWithError("the battle ended before the round");
+  }
+};
+
+void LongBattleFrames(benchmark::State& state, int late) {
+  static LongBattles* battles = new LongBattles;
+  if (!battles->error.IsEmpty()) {
+    state.SkipWithError(battles->error.c_str());
+    return;
+  }
+  BattleSim& sim = battles->sims[late];
+  const int rounds = late ? 1 : 4;
+  int64_t frames = 0;
+  for (auto _ : state) {
+    const int end = sim.GetGame().m_roundNumber + rounds;
+    int64_t n = 0;
+    const Clock::time_point t0 = Clock::now();
+    while (sim.GetGame().m_roundNumber < end) {
+      if (!sim.Frame(nullptr)) {
+        state.SkipWithError("the battle ended");
         return;
       }
-  }
-  for (auto _ : state)
-    if (!sim->Frame(nullptr)) {
-      state.SkipWithError("the battle ended");
-      break;
+      ++n;
     }
-  state.counters["round"] = sim->GetGame().m_roundNumber;
-  state.counters["tanks"] = sim->GetGame().m_tanks.Count();
-  state.counters["frames/s"] = benchmark::Counter((double)state.iterations(), benchmark::Counter::kIsRate);
+    state.SetIterationTime(std::chrono::duration<double>(Clock::now() - t0).count() / (double)n);
+    frames += n;
+  }
+  state.counters["round"] = sim.GetGame().m_roundNumber;
+  state.counters["tanks"] = sim.GetGame().m_tanks.Count();
+  state.counters["frames"] = (double)frames;
 }
 
 // One crater in the middle of a flat land (the land is restored between craters, untimed).
@@ -206,15 +226,15 @@ void BM_FullSearch(benchmark::State& state) {
 BENCHMARK(BM_FullSearch)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_BattleDrawOff)->Unit(benchmark::kMicrosecond)->MinTime(2.0);
 BENCHMARK(BM_BattleDrawOn)->Unit(benchmark::kMicrosecond)->MinTime(2.0);
-BENCHMARK_CAPTURE(LongBattleFrames, round10, 10)->Name("LongBattle/frame/round10")->Unit(benchmark::kMicrosecond)
-    ->Iterations(3000);
-BENCHMARK_CAPTURE(LongBattleFrames, round1000, 1000)->Name("LongBattle/frame/ours")->Unit(benchmark::kMicrosecond)
-    ->Iterations(3000);
+BENCHMARK_CAPTURE(LongBattleFrames, round10, 0)->Name("LongBattle/frame/round10")->Unit(benchmark::kMicrosecond)
+    ->UseManualTime()->Iterations(1);
+BENCHMARK_CAPTURE(LongBattleFrames, round1000, 1)->Name("LongBattle/frame/ours")->Unit(benchmark::kMicrosecond)
+    ->UseManualTime()->Iterations(1);
 BENCHMARK(BM_Crater)->RangeMultiplier(2)->Range(8, 256)->UseManualTime()->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_Decision)->DenseRange(1, 10)->UseManualTime()->Unit(benchmark::kMicrosecond);
 
 int main(int argc, char** argv) {
   setenv("KABOLTER_HOST", "headless", 0);
   setenv("SDL_AUDIODRIVER", "dummy", 0);
-  return RunBenchmarksWithRatios(argc, argv);
+  return RunBenchmarksWithRatios(argc, argv, {}, {"--benchmark_enable_random_interleaving=true"});
 }

@@ -112,13 +112,16 @@ private:
 };
 
 // main() of every benchmark program: the usual flags (5 repetitions unless given), then the runs and the summary.
-inline int RunBenchmarksWithRatios(int argc, char** argv, std::vector<MainPeer> mainPeers = {}) {
+// defaultFlags are taken as if given first on the command line, so the command line can still say otherwise.
+inline int RunBenchmarksWithRatios(int argc, char** argv, std::vector<MainPeer> mainPeers = {},
+                                   std::vector<std::string> defaultFlags = {}) {
   std::vector<char*> args(argv, argv + argc);
   bool repetitionsGiven = false;
   for (int i = 1; i < argc; ++i)
     if (strncmp(argv[i], "--benchmark_repetitions", 23) == 0) repetitionsGiven = true;
   static char defaultRepetitions[] = "--benchmark_repetitions=5";
   if (!repetitionsGiven) args.insert(args.begin() + 1, defaultRepetitions);
+  for (std::string& flag : defaultFlags) args.insert(args.begin() + 1, &flag[0]);
   int count = (int)args.size();
   args.push_back(nullptr);
   benchmark::Initialize(&count, args.data());

@@ -282,6 +282,7 @@ void FillBenchmark(benchmark::State& state, FrameSize frame, Impl impl) {
       case ImplPixman:
         pixman_fill((uint32_t*)dst.surface.m_pixels, frame.w / 2, 16, 0, 0, frame.w, frame.h, colour);
         break;
+      case ImplOursRuns: break;  // a fill has one form
       case ImplLibc: memset(dst.surface.m_pixels, 0x5A, (size_t)frame.w * frame.h * 2); break;
     }
   };

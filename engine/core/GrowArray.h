@@ -43,6 +43,13 @@ public:
                     m_data[m_count++] = value;
                     return 1;
                 }
+    // A new last element for the caller to write whole in place (it holds what the slot last held); null without
+    // memory. Filling a large element where it lives spares a copy through the stack.
+    T*          AppendSlot() {
+                    if (m_count == m_capacity)
+                        return AppendGrowing(T()) ? &m_data[m_count - 1] : nullptr;
+                    return &m_data[m_count++];
+                }
     int         SetCapacity(int n, bool keep);              // keep: the first elements survive; count <= n after
     void        Free();                                     // storage gone, count and capacity 0, step kept
     int         RemoveRange(int first, int n);              // elements behind move down in order

@@ -17,3 +17,17 @@ inline int Rand() {
     g_randState = g_randState * 214013u + 2531011u;
     return (int)((g_randState >> 16) & 0x7FFF);
 }
+
+// The next N numbers, exactly as N calls of Rand() give them, each found from the state before the first (a step
+// of k is x * a^k + c * (a^(k-1) + ... + 1)), so that none waits on the one before.
+template <int N>
+inline void RandDraws(int (&out)[N]) {
+    const uint32_t x = g_randState;
+    uint32_t a = 1, c = 0;
+    for (int k = 0; k < N; ++k) {
+        a *= 214013u;
+        c = c * 214013u + 2531011u;
+        out[k] = (int)(((x * a + c) >> 16) & 0x7FFF);
+    }
+    g_randState = x * a + c;
+}

@@ -10,6 +10,17 @@
 
 static const int kSubsteps = 20;
 
+// The tanks' loop reads three cache lines of every tank, and a long battle holds hundreds of tanks, each allocated
+// on its own: the lines of a tank a few places ahead are asked for while this one is updated.
+static const int kTankLookAhead = 4;
+
+static inline void PrefetchFrameFields(const Tank* tank) {
+  const char* p = reinterpret_cast<const char*>(tank);
+  __builtin_prefetch(p);
+  __builtin_prefetch(p + 64);
+  __builtin_prefetch(p + 128);
+}
+
 void Game::BattleFrame() { BattleFrame(m_frameTime); }
 
 void Game::BattleFrame(float realDt) {
@@ -72,6 +83,7 @@ void Game::BattleFrame(float realDt) {
   // 7. tanks
   bool anyJet = false;
   bool anyDriving = false;
+  bool anyRestless = false;  // a tank in play and not destroyed that is not at rest: AreTanksAtRest, found here
   // Volleys are queued when a turn fires (in the turn's update, after the substeps), never between here and the
   // substeps, and a sentry made in a substep comes without any: the tanks holding volleys are found here once for
   // all 20 substeps rather than by every substep looking at every tank.
@@ -79,6 +91,8 @@ void Game::BattleFrame(float realDt) {
   m_landscape.BeginSteadyHeights();     // nothing in the tanks' loop changes the land
   for (int i = 0; i < m_tanks.Count(); ++i) {
     Tank* tank = m_tanks[i];
+    if (i + kTankLookAhead < m_tanks.Count())
+      PrefetchFrameFields(m_tanks[i + kTankLookAhead]);
     if (tank->m_volleys.Count() > 0)
       volleyTanks.Append(tank);
     if (tank->m_state == TankWaiting)
@@ -88,8 +102,10 @@ void Game::BattleFrame(float realDt) {
     if (i == m_currentTank && tank->m_jetFuel > 0.0f)
       JetFlight(gameDt, tank, &accel, &jetting);
     anyJet = anyJet || jetting;
-    tank->Update(m_landscape, m_buryTanks != 0, gameDt, accel.x, accel.y, m_gravity);
+    tank->UpdateFrame(m_landscape, m_buryTanks != 0, gameDt, accel.x, accel.y, m_gravity);
     anyDriving = anyDriving || tank->m_driveTime > 0.0f;
+    anyRestless = anyRestless || (!tank->m_dead && tank->m_state == TankPlaying &&
+                                  (!tank->m_resting || tank->m_driveTime > 0.0f || tank->m_jetFuel > 0.0f));
     if (draw)
       tank->Draw(g_screen, vx, vy, m_highContrast & 0xFF);
     // The smoke of a weak tank draws random numbers, so it runs with drawing off too.
@@ -109,7 +125,7 @@ void Game::BattleFrame(float realDt) {
     if (anyDriving && !m_movingSound) {
       m_movingSound = 1;
       WorldSound("tank moving.wav", true);
-    } else if (!anyDriving && AreTanksAtRest()) {
+    } else if (!anyDriving && !anyRestless) {  // nothing since the tanks' loop has moved a tank
       m_movingSound = 0;
       StopWorldSound("sound\\tank moving.wav");
     }

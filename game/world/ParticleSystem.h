@@ -11,7 +11,8 @@
 float EnvelopeRamp(float t, float t0, float t1, float t2, float t3);
 
 // A uniform draw in 0..1 of the game's generator.
-inline float RandFraction() { return (float)Rand() * (1.0f / 32767.0f); }
+inline float Fraction(int draw) { return (float)draw * (1.0f / 32767.0f); }  // a draw of Rand() as 0..1
+inline float RandFraction() { return Fraction(Rand()); }
 
 class ParticleSystem {
 public:

@@ -22,6 +22,16 @@ SmokeSystem::~SmokeSystem() {
 void SmokeSystem::OnAdd(Particle&) {
 }
 
+void SmokeSystem::TrimTo(int n) {
+  const int limit = n != 0 ? n : m_maxCount;
+  if (limit <= 0 || m_particles.Count() <= limit)
+    return;
+  const int excess = m_particles.Count() - limit;
+  for (int i = 0; i < excess; ++i)
+    SmokeSystem::OnRemove(m_particles[i]);
+  m_particles.RemoveRange(0, excess);
+}
+
 void SmokeSystem::OnRemove(Particle& p) {
   SmokePuff* puff = static_cast<SmokePuff*>(p.payload);
   if (puff && !m_sparePuffs.Append(puff))
@@ -71,18 +81,22 @@ void SmokeSystem::Puff(float x, float y, float baseLife, float lifeSpread, float
 
 void SmokeSystem::PuffOwed(float x, float y, float baseLife, float lifeSpread) {
   while (m_accumulator > 1.0f) {
-    Particle p = {x, y, 0.0f, 0.0f, 0, 0.0f, 0.0f, 0.0f, nullptr};
-    p.vy = RandFraction() - 3.0f;
-    p.life = baseLife + RandFraction() * 2.0f * lifeSpread - lifeSpread;
+    // A long battle's weak tanks puff dozens of times a frame: the puff's six draws are taken at once, and the
+    // particle is written where it lives.
+    int r[6];
+    RandDraws(r);
+    const float vy = Fraction(r[0]) - 3.0f;
+    const float life = baseLife + Fraction(r[1]) * 2.0f * lifeSpread - lifeSpread;
+    const float angle = 360.0f * Fraction(r[2]);
+    const float spin = 14.0f * Fraction(r[3]) - 7.0f;
+    const float size = 3.0f * Fraction(r[4]) + 8.0f;
+    const float growth = 0.2f * Fraction(r[5]) + 0.5f;
     SmokePuff* puff = NewPuff();
-    const float angle = 360.0f * RandFraction();
-    const float spin = 14.0f * RandFraction() - 7.0f;
-    const float size = 3.0f * RandFraction() + 8.0f;
-    const float growth = 0.2f * RandFraction() + 0.5f;
     if (puff) {
       *puff = {size, growth, angle, spin};
-      p.payload = puff;
-      if (!m_particles.Append(p) && !m_sparePuffs.Append(puff))
+      if (Particle* p = m_particles.AppendSlot())
+        *p = {x, y, 0.0f, vy, 0, 0.0f, life, 0.0f, puff};
+      else if (!m_sparePuffs.Append(puff))
         delete puff;
     }
     m_accumulator -= 1.0f;

@@ -77,15 +77,6 @@ void Tank::StopMove() {
   m_driveTime = 0.0f;
 }
 
-// The columns under the wheels: the hull's bottom without its rounded ends.
-void Tank::ColumnRange(int* a, int* b) const {
-  const float reach = 0.4f * m_bodySize.x;
-  *a = (int)(m_pos.x - reach);
-  *b = (int)(m_pos.x + reach);
-  if (*b < *a)
-    *b = *a;
-}
-
 // ================
 // Tank::SupportLine
 // The line the wheels rest on: the edge of the surface's upper hull over the columns under the wheels that spans
@@ -187,8 +178,6 @@ void Tank::SettleOn(float height, float slope) {
 // Tracks hold no slope steeper than about 50 degrees: a tank resting on one slides down it at driving speed. Every
 // step must end lower than it began, so a slide always stops (at the foot of the slope or at the land's edge).
 // ================
-static const float kMaxSlope = 1.2f;
-
 void Tank::SlideDownSteepGround(const Landscape& land, float dt, float height, float slope) {
   static const float kSlideSpeed = 6.0f;     // land pixels per game second
   if (slope <= kMaxSlope && slope >= -kMaxSlope)
@@ -235,43 +224,13 @@ Vector2 Tank::MuzzlePoint() {
 }
 
 // ================
-// Tank::StaysAtRest
-// Whether a frame of physics would leave the tank exactly as it is but for its clocks: nothing pushes or drives
-// it, the heights under its wheels are known unchanged since its support line was found (the land's steady
-// stamp), it stands on that line (or lies buried under it where tanks may be buried), the line is not too steep to
-// hold and the tank is inside the side limits. Most tanks of a long battle are, every frame.
-// ================
-inline bool Tank::StaysAtRest(const Landscape& land, bool buryTanks, float ay) const {
-  const SupportCache& c = m_supportCache;
-  const uint32_t stamp = land.SteadyStamp();
-  if (stamp == 0 || c.stamp != stamp || c.land != &land || c.x != m_pos.x || ay != 0.0f || m_kickTime > 0.0f ||
-      m_driveTime != 0.0f)
-    return false;
-  int a, b;
-  ColumnRange(&a, &b);
-  if (c.first != a || c.count != b - a + 1)
-    return false;
-  const float g = c.height - m_pos.y;
-  if (!(g <= 0.0f) || (!buryTanks && g < 0.0f))
-    return false;
-  if (g > -1.0f && !(c.slope <= kMaxSlope && c.slope >= -kMaxSlope))
-    return false;
-  const float half = m_bodySize.x / 2.0f;
-  return !(m_pos.x > (float)land.LandWidth() - half) && !(m_pos.x < half);
-}
-
-// ================
 // Tank::Update
 // One frame of physics: kickback, driving, falling or resting, landing, jet levelling, recoil, the side
 // limits and the turret pivot. With dt 0 only the pivot is recomputed.
 // ================
 void Tank::Update(const Landscape& land, bool buryTanks, float dt, float ax, float ay, float gravity) {
   if (dt != 0.0f && StaysAtRest(land, buryTanks, ay)) {
-    if (m_dead)
-      m_deathTime += dt;
-    m_driveTime = 0.0f;
-    m_resting = 1;
-    m_recoilTime -= dt;
+    KeepAtRest(dt);
   } else if (dt != 0.0f) {
     if (m_dead)
       m_deathTime += dt;
@@ -339,15 +298,14 @@ void Tank::Update(const Landscape& land, bool buryTanks, float dt, float ax, flo
     if (m_pos.x < half)
       m_pos.x = half;
   }
-  // Most tanks keep their tilt from frame to frame, so the turned arm is kept with what it was turned from.
-  const float turn = m_tilt + 270.0f;
-  if (turn != m_armTurn || m_turretOffset.x != m_armFrom.x || m_turretOffset.y != m_armFrom.y) {
-    m_arm = m_turretOffset;
-    m_arm.Rotate(turn);
-    m_armTurn = turn;
-    m_armFrom = m_turretOffset;
-  }
-  m_turretPivot = Vector2(m_pos.x + m_arm.x, m_pos.y + m_arm.y);
+  PlaceTurret();
+}
+
+void Tank::TurnArm(float turn) {
+  m_arm = m_turretOffset;
+  m_arm.Rotate(turn);
+  m_armTurn = turn;
+  m_armFrom = m_turretOffset;
 }
 
 // ================

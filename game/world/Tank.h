@@ -9,8 +9,8 @@
 #include "engine/core/MathTables.h"
 #include "engine/core/String.h"
 #include "engine/graphics/Surface.h"
+#include "game/world/Landscape.h"
 
-class Landscape;
 class WeaponDef;
 struct _ENetPeer;
 
@@ -47,6 +47,9 @@ public:
   float BeamAngle() const;
   Vector2 MuzzlePoint();
   void Update(const Landscape& land, bool buryTanks, float dt, float ax, float ay, float gravity);
+  // Update, with the frame of a tank that stays at rest (most tanks of a long battle, every frame) done inline where
+  // a frame updates every tank.
+  void UpdateFrame(const Landscape& land, bool buryTanks, float dt, float ax, float ay, float gravity);
   float TakeDamage(float amount, bool irradiating);
   int TakeWholeDamagePoints();
   void Draw(Surface& target, int viewX, int viewY, bool outlined);
@@ -143,14 +146,79 @@ public:
   GrowArray<WeaponDef*> m_inventory;                // one entry per unit owned
 
 private:
+  static constexpr float kMaxSlope = 1.2f;          // tracks hold no steeper slope (about 50 degrees)
+
   void ColumnRange(int* a, int* b) const;
   void SupportLine(const Landscape& land, float* height, float* slope) const;
   void FindSupportLine(const Landscape& land, int a, int b, float* height, float* slope) const;  // columns a..b
 
   void SettleOn(float height, float slope);        // SettleOnGround with the support line found
   bool StaysAtRest(const Landscape& land, bool buryTanks, float ay) const;
+  void KeepAtRest(float dt);                        // the clocks of a frame at rest
+  void PlaceTurret();                               // the turret pivot from the position and the turned arm
+  void TurnArm(float turn);
   void SlideDownSteepGround(const Landscape& land, float dt, float height, float slope);
 
   Tank(const Tank&) = delete;
   Tank& operator=(const Tank&) = delete;
 };
+
+// The columns under the wheels: the hull's bottom without its rounded ends.
+inline void Tank::ColumnRange(int* a, int* b) const {
+  const float reach = 0.4f * m_bodySize.x;
+  *a = (int)(m_pos.x - reach);
+  *b = (int)(m_pos.x + reach);
+  if (*b < *a)
+    *b = *a;
+}
+
+// ================
+// Tank::StaysAtRest
+// Whether a frame of physics would leave the tank exactly as it is but for its clocks: nothing pushes or drives
+// it, the heights under its wheels are known unchanged since its support line was found (the land's steady
+// stamp), it stands on that line (or lies buried under it where tanks may be buried), the line is not too steep to
+// hold and the tank is inside the side limits. Most tanks of a long battle are, every frame.
+// ================
+inline bool Tank::StaysAtRest(const Landscape& land, bool buryTanks, float ay) const {
+  const SupportCache& c = m_supportCache;
+  const uint32_t stamp = land.SteadyStamp();
+  if (stamp == 0 || c.stamp != stamp || c.land != &land || c.x != m_pos.x || ay != 0.0f || m_kickTime > 0.0f ||
+      m_driveTime != 0.0f)
+    return false;
+  int a, b;
+  ColumnRange(&a, &b);
+  if (c.first != a || c.count != b - a + 1)
+    return false;
+  const float g = c.height - m_pos.y;
+  if (!(g <= 0.0f) || (!buryTanks && g < 0.0f))
+    return false;
+  if (g > -1.0f && !(c.slope <= kMaxSlope && c.slope >= -kMaxSlope))
+    return false;
+  const float half = m_bodySize.x / 2.0f;
+  return !(m_pos.x > (float)land.LandWidth() - half) && !(m_pos.x < half);
+}
+
+inline void Tank::KeepAtRest(float dt) {
+  if (m_dead)
+    m_deathTime += dt;
+  m_driveTime = 0.0f;
+  m_resting = 1;
+  m_recoilTime -= dt;
+}
+
+// Most tanks keep their tilt from frame to frame, so the turned arm is kept with what it was turned from.
+inline void Tank::PlaceTurret() {
+  const float turn = m_tilt + 270.0f;
+  if (turn != m_armTurn || m_turretOffset.x != m_armFrom.x || m_turretOffset.y != m_armFrom.y)
+    TurnArm(turn);
+  m_turretPivot = Vector2(m_pos.x + m_arm.x, m_pos.y + m_arm.y);
+}
+
+inline void Tank::UpdateFrame(const Landscape& land, bool buryTanks, float dt, float ax, float ay, float gravity) {
+  if (dt == 0.0f || !StaysAtRest(land, buryTanks, ay)) {
+    Update(land, buryTanks, dt, ax, ay, gravity);
+    return;
+  }
+  KeepAtRest(dt);
+  PlaceTurret();
+}

@@ -33,6 +33,19 @@ TEST(GrowArray, GrowsByTheStepAndFreeKeepsIt) {
     b.Append(1);
     b.Append(2);
     EXPECT_EQ(b.Capacity(), 2);     // step 1: one more slot per append
+
+    // A slot appended to fill in place grows the storage like Append, full or not.
+    GrowArray<int> c;
+    c.SetGrowStep(2);
+    for (int i = 0; i < 5; ++i) {
+        int* slot = c.AppendSlot();
+        ASSERT_NE(slot, nullptr);
+        *slot = 10 + i;
+        EXPECT_EQ(c.Count(), i + 1);
+    }
+    EXPECT_EQ(c.Capacity(), 6);
+    for (int i = 0; i < 5; ++i)
+        EXPECT_EQ(c[i], 10 + i);
 }
 
 TEST(GrowArray, RemoveRangeTable) {

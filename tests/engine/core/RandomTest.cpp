@@ -23,3 +23,20 @@ TEST(Random, KnownSequenceAndRange) {
         ASSERT_LE(r, kRandMax);
     }
 }
+
+// Draws taken at once give the numbers and the state that as many single draws give, from any state.
+TEST(Random, DrawsTakenAtOnceMatchSingleDraws) {
+    for (uint32_t seed : {0u, 1u, 12345u, 0xFFFFFFFFu, 0x80000000u}) {
+        SetRandState(seed);
+        int single[6];
+        for (int& r : single)
+            r = Rand();
+        const uint32_t after = GetRandState();
+        SetRandState(seed);
+        int many[6];
+        RandDraws(many);
+        for (int k = 0; k < 6; ++k)
+            EXPECT_EQ(many[k], single[k]) << "seed " << seed << ", draw " << k;
+        EXPECT_EQ(GetRandState(), after) << "seed " << seed;
+    }
+}
