@@ -77,13 +77,7 @@ void ParticleSystem::ShiftParticles(float dt, float ax, float ay) {
 }
 
 void ParticleSystem::TrimTo(int n) {
-  const int limit = n != 0 ? n : m_maxCount;
-  if (limit <= 0 || m_particles.Count() <= limit)
-    return;
-  const int excess = m_particles.Count() - limit;
-  for (int i = 0; i < excess; ++i)
-    OnRemove(m_particles[i]);
-  m_particles.RemoveRange(0, excess);
+  TrimWith(n, [this](Particle& p) { OnRemove(p); });
 }
 
 void ParticleSystem::RemoveAt(int& index) {

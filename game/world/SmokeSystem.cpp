@@ -23,13 +23,7 @@ void SmokeSystem::OnAdd(Particle&) {
 }
 
 void SmokeSystem::TrimTo(int n) {
-  const int limit = n != 0 ? n : m_maxCount;
-  if (limit <= 0 || m_particles.Count() <= limit)
-    return;
-  const int excess = m_particles.Count() - limit;
-  for (int i = 0; i < excess; ++i)
-    SmokeSystem::OnRemove(m_particles[i]);
-  m_particles.RemoveRange(0, excess);
+  TrimWith(n, [this](Particle& p) { SmokeSystem::OnRemove(p); });
 }
 
 void SmokeSystem::OnRemove(Particle& p) {

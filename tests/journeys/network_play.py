@@ -77,12 +77,16 @@ def start(home, script=None, extra=None, prefix=()):
     return p
 
 
-def log(home):
+def read(home, name):
     try:
-        with open(os.path.join(home, "log.txt"), errors="replace") as f:
+        with open(os.path.join(home, name), errors="replace") as f:
             return f.read()
     except OSError:
         return ""
+
+
+def log(home):
+    return read(home, "log.txt")
 
 
 def wait_for(predicate, seconds, what):
@@ -95,11 +99,7 @@ def wait_for(predicate, seconds, what):
 
 
 def output(home):
-    try:
-        with open(os.path.join(home, "out.txt"), errors="replace") as f:
-            return f.read()
-    except OSError:
-        return ""
+    return read(home, "out.txt")
 
 
 def await_join(server, name, home, proc, lossy):
