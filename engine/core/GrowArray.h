@@ -177,8 +177,12 @@ int GrowArray<T>::RemoveRange(int first, int n) {
     if (!m_data || first < 0 || n < 0 || first >= m_count)
         return 0;
     if ((int64_t)first + n < m_count) {
-        for (int i = first + n; i < m_count; ++i)
-            m_data[i - n] = std::move(m_data[i]);
+        // Plain records move as one block: a particle list drops its oldest dozens of times a frame.
+        if constexpr (std::is_trivially_copyable_v<T>)
+            memmove(m_data + first, m_data + first + n, sizeof(T) * (size_t)(m_count - first - n));
+        else
+            for (int i = first + n; i < m_count; ++i)
+                m_data[i - n] = std::move(m_data[i]);
         m_count -= n;
     } else {
         m_count = first;
