@@ -21,11 +21,8 @@ bool Game::IsEverythingAtRest() {
 // Game::AreTanksAtRest: a tank in play that is not destroyed rests when it stands on the ground and neither drives
 // nor flies.
 bool Game::AreTanksAtRest() {
-  for (int i = 0; i < m_tanks.Count(); ++i) {
-    const Tank* tank = m_tanks[i];
-    if (tank->m_dead || tank->m_state != TankPlaying) continue;
-    if (!tank->m_resting || tank->m_driveTime > 0.0f || tank->m_jetFuel > 0.0f) return false;
-  }
+  for (int i = 0; i < m_tanks.Count(); ++i)
+    if (m_tanks[i]->IsMoving()) return false;
   return true;
 }
 

@@ -83,7 +83,7 @@ void Game::BattleFrame(float realDt) {
   // 7. tanks
   bool anyJet = false;
   bool anyDriving = false;
-  bool anyRestless = false;  // a tank in play and not destroyed that is not at rest: AreTanksAtRest, found here
+  bool anyMoving = false;  // !AreTanksAtRest(), found on the way
   // Volleys are queued when a turn fires (in the turn's update, after the substeps), never between here and the
   // substeps, and a sentry made in a substep comes without any: the tanks holding volleys are found here once for
   // all 20 substeps rather than by every substep looking at every tank.
@@ -102,10 +102,9 @@ void Game::BattleFrame(float realDt) {
     if (i == m_currentTank && tank->m_jetFuel > 0.0f)
       JetFlight(gameDt, tank, &accel, &jetting);
     anyJet = anyJet || jetting;
-    tank->UpdateFrame(m_landscape, m_buryTanks != 0, gameDt, accel.x, accel.y, m_gravity);
+    tank->Update(m_landscape, m_buryTanks != 0, gameDt, accel.x, accel.y, m_gravity);
     anyDriving = anyDriving || tank->m_driveTime > 0.0f;
-    anyRestless = anyRestless || (!tank->m_dead && tank->m_state == TankPlaying &&
-                                  (!tank->m_resting || tank->m_driveTime > 0.0f || tank->m_jetFuel > 0.0f));
+    anyMoving = anyMoving || tank->IsMoving();
     if (draw)
       tank->Draw(g_screen, vx, vy, m_highContrast & 0xFF);
     // The smoke of a weak tank draws random numbers, so it runs with drawing off too.
@@ -125,7 +124,7 @@ void Game::BattleFrame(float realDt) {
     if (anyDriving && !m_movingSound) {
       m_movingSound = 1;
       WorldSound("tank moving.wav", true);
-    } else if (!anyDriving && !anyRestless) {  // nothing since the tanks' loop has moved a tank
+    } else if (!anyDriving && !anyMoving) {  // nothing since the tanks' loop has moved a tank
       m_movingSound = 0;
       StopWorldSound("sound\\tank moving.wav");
     }

@@ -77,7 +77,13 @@ void ParticleSystem::ShiftParticles(float dt, float ax, float ay) {
 }
 
 void ParticleSystem::TrimTo(int n) {
-  TrimWith(n, [this](Particle& p) { OnRemove(p); });
+  const int limit = n != 0 ? n : m_maxCount;
+  if (limit <= 0 || m_particles.Count() <= limit)
+    return;
+  const int excess = m_particles.Count() - limit;
+  for (int i = 0; i < excess; ++i)
+    OnRemove(m_particles[i]);
+  m_particles.RemoveRange(0, excess);
 }
 
 void ParticleSystem::RemoveAt(int& index) {

@@ -43,19 +43,6 @@ public:
   int32_t       m_maxCount;                              // 0: unlimited
   bool          m_keepOrder;
 
-protected:
-  // TrimTo with remove(particle) called for each particle dropped, before it goes.
-  template <typename Remove>
-  void          TrimWith(int n, Remove remove) {
-    const int limit = n != 0 ? n : m_maxCount;
-    if (limit <= 0 || m_particles.Count() <= limit)
-      return;
-    const int excess = m_particles.Count() - limit;
-    for (int i = 0; i < excess; ++i)
-      remove(m_particles[i]);
-    m_particles.RemoveRange(0, excess);
-  }
-
 private:
                 ParticleSystem(const ParticleSystem&) = delete;
   ParticleSystem& operator=(const ParticleSystem&) = delete;

@@ -22,10 +22,6 @@ SmokeSystem::~SmokeSystem() {
 void SmokeSystem::OnAdd(Particle&) {
 }
 
-void SmokeSystem::TrimTo(int n) {
-  TrimWith(n, [this](Particle& p) { SmokeSystem::OnRemove(p); });
-}
-
 void SmokeSystem::OnRemove(Particle& p) {
   SmokePuff* puff = static_cast<SmokePuff*>(p.payload);
   if (puff && !m_sparePuffs.Append(puff))

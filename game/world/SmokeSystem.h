@@ -33,8 +33,6 @@ public:
     if (m_accumulator > 1.0f)
       PuffOwed(x, y, baseLife, lifeSpread);
   }
-  // ParticleSystem::TrimTo without the virtual call for each puff dropped: a long battle drops dozens a frame.
-  void          TrimTo(int n);
   void          AddPuffs(float x, float y, float speed, float life, int count);
   void          Update(float dt);
   void          Draw(Surface& target, int viewX, int viewY) const;

@@ -224,14 +224,12 @@ Vector2 Tank::MuzzlePoint() {
 }
 
 // ================
-// Tank::Update
-// One frame of physics: kickback, driving, falling or resting, landing, jet levelling, recoil, the side
-// limits and the turret pivot. With dt 0 only the pivot is recomputed.
+// Tank::UpdateMoving
+// One frame of physics of a tank that may move: kickback, driving, falling or resting, landing, jet levelling,
+// recoil, the side limits and the turret pivot. With dt 0 only the pivot is recomputed.
 // ================
-void Tank::Update(const Landscape& land, bool buryTanks, float dt, float ax, float ay, float gravity) {
-  if (dt != 0.0f && StaysAtRest(land, buryTanks, ay)) {
-    KeepAtRest(dt);
-  } else if (dt != 0.0f) {
+void Tank::UpdateMoving(const Landscape& land, bool buryTanks, float dt, float ax, float ay, float gravity) {
+  if (dt != 0.0f) {
     if (m_dead)
       m_deathTime += dt;
     if (m_kickTime > 0.0f) {

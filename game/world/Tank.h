@@ -46,10 +46,13 @@ public:
   float FiringAngle() const;
   float BeamAngle() const;
   Vector2 MuzzlePoint();
+  // One frame of physics. A tank that stays at rest (most tanks of a long battle, every frame) is done inline where
+  // a frame updates every tank; any other goes through UpdateMoving.
   void Update(const Landscape& land, bool buryTanks, float dt, float ax, float ay, float gravity);
-  // Update, with the frame of a tank that stays at rest (most tanks of a long battle, every frame) done inline where
-  // a frame updates every tank.
-  void UpdateFrame(const Landscape& land, bool buryTanks, float dt, float ax, float ay, float gravity);
+  // In play, not destroyed, and not resting on the ground or driving or flying: what keeps a turn from passing.
+  bool IsMoving() const {
+    return !m_dead && m_state == TankPlaying && (!m_resting || m_driveTime > 0.0f || m_jetFuel > 0.0f);
+  }
   float TakeDamage(float amount, bool irradiating);
   int TakeWholeDamagePoints();
   void Draw(Surface& target, int viewX, int viewY, bool outlined);
@@ -154,7 +157,7 @@ private:
 
   void SettleOn(float height, float slope);        // SettleOnGround with the support line found
   bool StaysAtRest(const Landscape& land, bool buryTanks, float ay) const;
-  void KeepAtRest(float dt);                        // the clocks of a frame at rest
+  void UpdateMoving(const Landscape& land, bool buryTanks, float dt, float ax, float ay, float gravity);
   void PlaceTurret();                               // the turret pivot from the position and the turned arm
   void TurnArm(float turn);
   void SlideDownSteepGround(const Landscape& land, float dt, float height, float slope);
@@ -198,14 +201,6 @@ inline bool Tank::StaysAtRest(const Landscape& land, bool buryTanks, float ay) c
   return !(m_pos.x > (float)land.LandWidth() - half) && !(m_pos.x < half);
 }
 
-inline void Tank::KeepAtRest(float dt) {
-  if (m_dead)
-    m_deathTime += dt;
-  m_driveTime = 0.0f;
-  m_resting = 1;
-  m_recoilTime -= dt;
-}
-
 // Most tanks keep their tilt from frame to frame, so the turned arm is kept with what it was turned from.
 inline void Tank::PlaceTurret() {
   const float turn = m_tilt + 270.0f;
@@ -214,11 +209,16 @@ inline void Tank::PlaceTurret() {
   m_turretPivot = Vector2(m_pos.x + m_arm.x, m_pos.y + m_arm.y);
 }
 
-inline void Tank::UpdateFrame(const Landscape& land, bool buryTanks, float dt, float ax, float ay, float gravity) {
+inline void Tank::Update(const Landscape& land, bool buryTanks, float dt, float ax, float ay, float gravity) {
   if (dt == 0.0f || !StaysAtRest(land, buryTanks, ay)) {
-    Update(land, buryTanks, dt, ax, ay, gravity);
+    UpdateMoving(land, buryTanks, dt, ax, ay, gravity);
     return;
   }
-  KeepAtRest(dt);
+  // Only the clocks run.
+  if (m_dead)
+    m_deathTime += dt;
+  m_driveTime = 0.0f;
+  m_resting = 1;
+  m_recoilTime -= dt;
   PlaceTurret();
 }
