@@ -10,15 +10,14 @@
 
 static const int kSubsteps = 20;
 
-// The tanks' loop reads three cache lines of every tank, and a long battle holds hundreds of tanks, each allocated
-// on its own: the lines of a tank a few places ahead are asked for while this one is updated.
-static const int kTankLookAhead = 4;
+// The tanks' loop reads the first two cache lines of every tank, and a long battle holds hundreds of tanks, each
+// allocated on its own: the lines of a tank a few places ahead are asked for while this one is updated.
+static const int kTankLookAhead = 8;
 
 static inline void PrefetchFrameFields(const Tank* tank) {
   const char* p = reinterpret_cast<const char*>(tank);
   __builtin_prefetch(p);
   __builtin_prefetch(p + 64);
-  __builtin_prefetch(p + 128);
 }
 
 void Game::BattleFrame() { BattleFrame(m_frameTime); }

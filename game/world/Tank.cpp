@@ -62,6 +62,7 @@ void Tank::SetScale(float scale) {
   m_radius = 0.4f * m_bodySize.x;
   m_centreOffset = Vector2(0.0f, (IsSentry() ? -0.5f : -0.25f) * m_bodySize.y);
   m_turretOffset = Vector2(0.0f, 0.75f * m_bodySize.y);
+  m_armTurn = NAN;                                   // the arm is turned again from the new offset
 }
 
 bool Tank::StartMove(const Landscape& land, const Vector2& velocity, float time) {
@@ -99,24 +100,36 @@ void Tank::SupportLine(const Landscape& land, float* height, float* slope) const
   const bool cacheable = heights && count <= SupportCache::kColumns && a >= 0 && b < land.m_heights.Count();
   const uint32_t stamp = land.SteadyStamp();
   SupportCache& c = m_supportCache;
-  if (cacheable && c.land == &land && c.x == m_pos.x && c.first == a && c.count == count &&
-      ((stamp != 0 && c.stamp == stamp) || memcmp(c.heights, heights + a, sizeof(int16_t) * (size_t)count) == 0)) {
-    c.stamp = stamp;
-    *height = c.height;
+  RestKey& k = m_restKey;
+  if (cacheable && c.land == &land && k.x == m_pos.x && c.first == a && c.count == count &&
+      ((stamp != 0 && k.stamp == stamp) || memcmp(c.heights, heights + a, sizeof(int16_t) * (size_t)count) == 0)) {
+    NoteSupportStamp(land, stamp);
+    *height = k.height;
     *slope = c.slope;
     return;
   }
   FindSupportLine(land, a, b, height, slope);
   if (cacheable) {
     c.land = &land;
-    c.x = m_pos.x;
     c.first = a;
     c.count = count;
-    c.stamp = stamp;
     memcpy(c.heights, heights + a, sizeof(int16_t) * (size_t)count);
-    c.height = *height;
     c.slope = *slope;
+    k.x = m_pos.x;
+    k.height = *height;
+    NoteSupportStamp(land, stamp);
   }
+}
+
+// What StaysAtRest takes from the support line for as long as the stamp stands.
+void Tank::NoteSupportStamp(const Landscape& land, uint32_t stamp) const {
+  RestKey& k = m_restKey;
+  const float slope = m_supportCache.slope;
+  const float half = m_bodySize.x / 2.0f;
+  const bool holds = slope <= kMaxSlope && slope >= -kMaxSlope && !(m_pos.x > (float)land.LandWidth() - half) &&
+                     !(m_pos.x < half);
+  k.stamp = stamp;
+  k.width = holds ? m_bodySize.x : NAN;
 }
 
 void Tank::FindSupportLine(const Landscape& land, int a, int b, float* height, float* slope) const {
@@ -303,7 +316,6 @@ void Tank::TurnArm(float turn) {
   m_arm = m_turretOffset;
   m_arm.Rotate(turn);
   m_armTurn = turn;
-  m_armFrom = m_turretOffset;
 }
 
 // ================

@@ -65,8 +65,8 @@ public:
   void WriteWire(uint8_t* out) const;              // the 132-byte block
   void ReadWire(const uint8_t* in);
 
-  // ---- what a frame reads of every tank, first and together: a long battle updates hundreds of tanks a frame.
-  // Fields marked "wire" belong to the 132-byte block.
+  // ---- what a frame reads of every tank, first and together in two cache lines: a long battle updates hundreds of
+  // tanks a frame. Fields marked "wire" belong to the 132-byte block.
   int32_t m_state;                                  // wire
   int32_t m_dead;                                   // wire
   int32_t m_resting;                                // wire
@@ -84,25 +84,36 @@ public:
   Vector2 m_turretPivot;
   Vector2 m_centreOffset;
   float m_radius;
-  Vector2 m_turretOffset;
-  GrowArray<VolleyEntry*> m_volleys;                // owned
 
 private:
-  // The last support line found and what it was found from (the land, x, the heights of its columns).
+  // The turret arm: the turret offset turned by m_armTurn degrees (a NaN turn: nothing kept yet).
+  Vector2 m_arm;
+  float m_armTurn = NAN;
+  // The last support line found: the x it was found at and its height there, the land's steady stamp its heights
+  // were last seen under, and the hull width seen with that stamp, or NaN where the line is too steep to hold the
+  // tank or x is outside the side limits. What a resting tank's frame would otherwise work out again every frame.
+  struct RestKey {
+    uint32_t stamp = 0;
+    float x = 0.0f;
+    float width = 0.0f;
+    float height = 0.0f;
+  };
+  mutable RestKey m_restKey;
+
+public:
+  GrowArray<VolleyEntry*> m_volleys;                // owned; its count ends the second line
+
+private:
+  // The rest of what the support line was found from (the land, the columns, their heights) and its slope.
   struct SupportCache {
     static const int kColumns = 64;
     const Landscape* land = nullptr;
-    float x = 0.0f;
     int first = 0, count = 0;
-    uint32_t stamp = 0;                             // the land's steady stamp the heights were last seen under
-    float height = 0.0f, slope = 0.0f;
+    float slope = 0.0f;
     int16_t heights[kColumns];
   };
-  // The turret arm turned by m_armTurn degrees from m_armFrom (a NaN turn: nothing kept yet).
-  Vector2 m_arm;
-  Vector2 m_armFrom;
-  float m_armTurn = NAN;
   mutable SupportCache m_supportCache;
+  Vector2 m_turretOffset;                           // the pivot's offset from the position, before the tilt
 
 public:
   String m_name;
@@ -153,6 +164,7 @@ private:
 
   void ColumnRange(int* a, int* b) const;
   void SupportLine(const Landscape& land, float* height, float* slope) const;
+  void NoteSupportStamp(const Landscape& land, uint32_t stamp) const;
   void FindSupportLine(const Landscape& land, int a, int b, float* height, float* slope) const;  // columns a..b
 
   void SettleOn(float height, float slope);        // SettleOnGround with the support line found
@@ -179,32 +191,25 @@ inline void Tank::ColumnRange(int* a, int* b) const {
 // Tank::StaysAtRest
 // Whether a frame of physics would leave the tank exactly as it is but for its clocks: nothing pushes or drives
 // it, the heights under its wheels are known unchanged since its support line was found (the land's steady
-// stamp), it stands on that line (or lies buried under it where tanks may be buried), the line is not too steep to
-// hold and the tank is inside the side limits. Most tanks of a long battle are, every frame.
+// stamp: stamps are counted across all lands, so the same stamp is the same heights), and it stands on that line
+// (or lies buried under it where tanks may be buried). The columns under the wheels and the side limits follow
+// from x, the hull's width and the land's width alone, so with x and the width as they were under the stamp, the
+// steepness and the limits found then still hold. Most tanks of a long battle stay at rest, every frame.
 // ================
 inline bool Tank::StaysAtRest(const Landscape& land, bool buryTanks, float ay) const {
-  const SupportCache& c = m_supportCache;
+  const RestKey& k = m_restKey;
   const uint32_t stamp = land.SteadyStamp();
-  if (stamp == 0 || c.stamp != stamp || c.land != &land || c.x != m_pos.x || ay != 0.0f || m_kickTime > 0.0f ||
-      m_driveTime != 0.0f)
+  if (stamp == 0 || k.stamp != stamp || k.x != m_pos.x || k.width != m_bodySize.x || ay != 0.0f ||
+      m_kickTime > 0.0f || m_driveTime != 0.0f)
     return false;
-  int a, b;
-  ColumnRange(&a, &b);
-  if (c.first != a || c.count != b - a + 1)
-    return false;
-  const float g = c.height - m_pos.y;
-  if (!(g <= 0.0f) || (!buryTanks && g < 0.0f))
-    return false;
-  if (g > -1.0f && !(c.slope <= kMaxSlope && c.slope >= -kMaxSlope))
-    return false;
-  const float half = m_bodySize.x / 2.0f;
-  return !(m_pos.x > (float)land.LandWidth() - half) && !(m_pos.x < half);
+  const float g = k.height - m_pos.y;
+  return g <= 0.0f && (buryTanks || !(g < 0.0f));
 }
 
 // Most tanks keep their tilt from frame to frame, so the turned arm is kept with what it was turned from.
 inline void Tank::PlaceTurret() {
   const float turn = m_tilt + 270.0f;
-  if (turn != m_armTurn || m_turretOffset.x != m_armFrom.x || m_turretOffset.y != m_armFrom.y)
+  if (turn != m_armTurn)
     TurnArm(turn);
   m_turretPivot = Vector2(m_pos.x + m_arm.x, m_pos.y + m_arm.y);
 }
