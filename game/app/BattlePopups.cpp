@@ -114,7 +114,8 @@ void Game::DrawBattlePopups(float realDt) {
       m_worldPopups.DrawFront(&g_screen, 255, -(int)m_viewX, -(int)m_viewY);
     m_worldPopups.Update(realDt);
   }
-  if (!FirstHumanTank())
+  // Without tips queued there is nothing to show or age; only then is every tank looked at for a human.
+  if (m_helpPopups.Count() == 0 || !FirstHumanTank())
     return;
   if (draw)
     m_helpPopups.DrawFront(&g_screen, 255, 0, 0);

@@ -24,14 +24,24 @@ void Game::BattleFrame() { BattleFrame(m_frameTime); }
 
 void Game::BattleFrame(float realDt) {
   const bool draw = !m_drawingOff;
-  // 1. game time
-  if (!m_networkGame && CountLivingHumans() == 0 && !m_battleOver)
+  // 1. game time. One walk over the tanks counts the living humans and finds the last tank to fall, which the
+  // camera looks at: a long battle holds hundreds of tanks.
+  int livingHumans = 0;
+  const Tank* fallen = nullptr;
+  for (const Tank* tank : m_tanks) {
+    if (!tank)
+      continue;
+    livingHumans += tank->m_level == 0 && !tank->m_dead;
+    if (tank->FellLately())
+      fallen = tank;
+  }
+  if (!m_networkGame && livingHumans == 0 && !m_battleOver)
     m_updateScale = m_savedUpdateScale * (m_stylusButtons[0] ? 3.0f : 1.0f);
   float gameDt = m_updateScale * realDt;
   if (m_state == StateGameMenu && !m_networkGame)
     gameDt = 0.0f;
   // 2. camera
-  UpdateCamera(gameDt);
+  UpdateCamera(gameDt, fallen);
   const int vx = (int)m_viewX, vy = (int)m_viewY;
   // 3. land
   const int landW = m_landscape.LandWidth(), landH = m_landscape.LandHeight();

@@ -13,7 +13,19 @@ const int kPhaseResolving = 2;
 // ================
 // Game::UpdateCamera
 // ================
-void Game::UpdateCamera(float dt) {
+void Game::UpdateCamera(float dt) { UpdateCamera(dt, LastFallenTank()); }
+
+// The last tank in the list that died less than 20 seconds ago, to look at before anything else.
+const Tank* Game::LastFallenTank() const {
+  for (int i = m_tanks.Count() - 1; i >= 0; --i) {
+    const Tank* tank = m_tanks[i];
+    if (tank && tank->FellLately())
+      return tank;
+  }
+  return nullptr;
+}
+
+void Game::UpdateCamera(float dt, const Tank* fallen) {
   m_autoScrolling = 0;
   if (!m_autoScroll || m_manualScroll)
     return;
@@ -24,9 +36,8 @@ void Game::UpdateCamera(float dt) {
     t = m_cameraFollow.x;
   if (m_winner)
     t = m_winner->m_pos.x;
-  for (Tank* tank : m_tanks)
-    if (tank && tank->m_state != TankWaiting && tank->m_dead && tank->m_deathTime < 20.0f)
-      t = tank->m_pos.x;
+  if (fallen)
+    t = fallen->m_pos.x;
 
   const float farthest = (float)(m_landWidth - m_screenWidth);
   float desired = t - (float)(m_screenWidth / 2);

@@ -53,6 +53,8 @@ public:
   bool IsMoving() const {
     return !m_dead && m_state == TankPlaying && (!m_resting || m_driveTime > 0.0f || m_jetFuel > 0.0f);
   }
+  // In the battle and destroyed less than 20 seconds ago: the camera looks at the last such tank.
+  bool FellLately() const { return m_state != TankWaiting && m_dead && m_deathTime < 20.0f; }
   float TakeDamage(float amount, bool irradiating);
   int TakeWholeDamagePoints();
   void Draw(Surface& target, int viewX, int viewY, bool outlined);
