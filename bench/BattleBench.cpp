@@ -7,6 +7,7 @@
 // plays the battle for about 20 seconds first (untimed).
 #include <chrono>
 #include <cstdlib>
+#include <memory>
 
 #include "BenchSupport.h"
 #include "engine/core/Random.h"
@@ -67,27 +68,38 @@ void BM_BattleDrawOff(benchmark::State& state) { BattleFrames(state, false); }
 void BM_BattleDrawOn(benchmark::State& state) { BattleFrames(state, true); }
 
 // Long battles: one battle played (untimed) up to round 10 and a copy of it up to round 1000, both before either is
-// timed, so that both are timed on a processor warmed up alike. Each repetition then plays whole rounds on from
-// where the one before stopped and reports the time per frame: frames differ with what flies, so whole rounds are
-// what compares fairly. Four rounds of the early battle (about 2,600 frames) and one of the late one (about 9,400,
-// every sentry taking its turn). The program interleaves the repetitions of its benchmarks at random, so that a
-// slow or fast spell of a shared machine falls on both sides alike.
+// timed, so that both are timed on a processor warmed up alike, and each repetition reports the time per frame of
+// whole rounds: frames differ with what flies, so whole rounds are what compares fairly. The early side times
+// rounds 10 to 13 (about 2,600 frames), played again from the start (untimed) for every repetition, so its
+// repetitions time the same frames and a slow spell of a shared machine shows as one outlying repetition rather
+// than as a change of rounds; the late side plays one round a repetition on from where the one before stopped
+// (about 9,400 frames, every sentry taking its turn; every round that late holds as many). The program interleaves
+// the repetitions of its benchmarks at random, so that such spells fall on both sides alike.
+// The game has one random generator; each battle keeps its own place in the sequence, so that neither changes the
+// other's rounds.
 struct LongBattles {
-  BattleSim sims[2];
+  static const int kEarlyRound = 10, kLateRound = 1000;
+  std::unique_ptr<BattleSim> sims[2];
+  uint32_t randStates[2] = {0, 0};
   String error;
 
   LongBattles() {
-    const int rounds[2] = {10, 1000};
-    for (int i = 0; i < 2 && error.IsEmpty(); ++i) {
-      BattleOptions o = Options(1, false);
-      o.rounds = 1000000;
-      o.maxFrames = 2000000000;
-      if (!sims[i].Setup(o, &error))
-        break;
-      while (error.IsEmpty() && sims[i].GetGame().m_roundNumber < rounds[i])
-        if (!sims[i].Frame(nullptr))
-          error = "the battle ended before the round";
-    }
+    sims[0] = PlayTo(kEarlyRound, &randStates[0]);
+    sims[1] = PlayTo(kLateRound, &randStates[1]);
+  }
+
+  std::unique_ptr<BattleSim> PlayTo(int round, uint32_t* randState) {
+    std::unique_ptr<BattleSim> sim(new BattleSim);
+    BattleOptions o = Options(1, false);
+    o.rounds = 1000000;
+    o.maxFrames = 2000000000;
+    if (!error.IsEmpty() || !sim->Setup(o, &error))
+      return sim;
+    while (error.IsEmpty() && sim->GetGame().m_roundNumber < round)
+      if (!sim->Frame(nullptr))
+        error = "the battle ended before the round";
+    *randState = GetRandState();
+    return sim;
   }
 };
 
@@ -97,12 +109,21 @@ void LongBattleFrames(benchmark::State& state, int late) {
     state.SkipWithError(battles->error.c_str());
     return;
   }
-  BattleSim& sim = battles->sims[late];
   const int rounds = late ? 1 : 4;
   int64_t frames = 0;
   for (auto _ : state) {
+    if (!late && battles->sims[0]->GetGame().m_roundNumber != LongBattles::kEarlyRound) {
+      battles->sims[0].reset();
+      battles->sims[0] = battles->PlayTo(LongBattles::kEarlyRound, &battles->randStates[0]);
+      if (!battles->error.IsEmpty()) {
+        state.SkipWithError(battles->error.c_str());
+        return;
+      }
+    }
+    BattleSim& sim = *battles->sims[late];
     const int end = sim.GetGame().m_roundNumber + rounds;
     int64_t n = 0;
+    SetRandState(battles->randStates[late]);
     const Clock::time_point t0 = Clock::now();
     while (sim.GetGame().m_roundNumber < end) {
       if (!sim.Frame(nullptr)) {
@@ -112,10 +133,12 @@ void LongBattleFrames(benchmark::State& state, int late) {
       ++n;
     }
     state.SetIterationTime(std::chrono::duration<double>(Clock::now() - t0).count() / (double)n);
+    battles->randStates[late] = GetRandState();
     frames += n;
   }
-  state.counters["round"] = sim.GetGame().m_roundNumber;
-  state.counters["tanks"] = sim.GetGame().m_tanks.Count();
+  const Game& game = battles->sims[late]->GetGame();
+  state.counters["round"] = game.m_roundNumber;
+  state.counters["tanks"] = game.m_tanks.Count();
   state.counters["frames"] = (double)frames;
 }
 
