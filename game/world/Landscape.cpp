@@ -71,17 +71,6 @@ void Landscape::ReleaseLayers(ResourceCache& cache) {
   m_layerOffsets.Free();
 }
 
-int Landscape::HeightAt(int x) const {
-  const int n = m_heights.Count();
-  if (n == 0)
-    return 0;
-  if (x < 0)
-    x = 0;
-  if (x >= n)
-    x = n - 1;
-  return m_heights[x];
-}
-
 // Stamps are counted across all lands, so no two contents ever share one; heights found unchanged keep theirs.
 void Landscape::BeginSteadyHeights() {
   static uint32_t s_lastStamp = 0;

@@ -27,7 +27,12 @@ public:
   void ReleaseLayers(ResourceCache& cache);                   // gives the layer textures back to their cache
   void Generate(int minSurface, int maxSurface, int topLimit);
   void BuildProfile(GrowArray<int16_t>& out);                 // one row per column, by m_landType
-  int HeightAt(int x) const;
+  int HeightAt(int x) const {                                 // clamped to the land's columns; 0 without any
+    const int n = m_heights.Count();
+    if (n == 0)
+      return 0;
+    return m_heights[x < 0 ? 0 : (x >= n ? n - 1 : x)];
+  }
   Vector2 Normal(int x) const;
   void ChangedColumns(uint16_t* first, uint16_t* last);
   void Update(float dt);

@@ -48,34 +48,6 @@ void ParticleSystem::SetBounds(int x0, int y0, int x1, int y1) {
   m_y1 = y1;
 }
 
-// ================
-// ParticleSystem::ShiftParticles
-// The stored drift is only read: weather and smoke keep theirs across frames.
-// ================
-void ParticleSystem::ShiftParticles(float dt, float ax, float ay) {
-  const bool accel = ax != 0.0f || ay != 0.0f;
-  const bool drift = m_drift != 0.0f;
-  for (int i = 0; i < m_particles.Count(); ++i) {
-    Particle& p = m_particles[i];
-    if (accel) {
-      p.vx += ax * dt;
-      p.vy += ay * dt;
-    }
-    if (drift)
-      p.vy += m_drift * dt;
-    p.x += p.vx * dt;
-    p.y += p.vy * dt;
-    p.age += dt;
-    const int ix = (int)p.x, iy = (int)p.y;
-    if (ix < m_x0 || ix >= m_x1 || iy < m_y0 || iy >= m_y1 || p.age > p.life) {
-      RemoveAt(i);
-      continue;
-    }
-    if (UpdateParticle(p, dt))
-      RemoveAt(i);
-  }
-}
-
 void ParticleSystem::TrimTo(int n) {
   const int limit = n != 0 ? n : m_maxCount;
   if (limit <= 0 || m_particles.Count() <= limit)

@@ -26,7 +26,9 @@ public:
   virtual void  Clear();                                 // OnRemove for each, then the list is freed
 
   void          SetBounds(int x0, int y0, int x1, int y1);
-  void          ShiftParticles(float dt, float ax, float ay);
+  void          ShiftParticles(float dt, float ax, float ay) {
+                  ShiftParticlesWith(dt, ax, ay, [this](Particle& p, float t) { return UpdateParticle(p, t); });
+                }
   void          TrimTo(int n);                           // oldest go first; n 0 means the maximum count
   void          RemoveAt(int& index);                    // index steps back for a forward scan
   void          Emit(float x, float y, int posSpread, int count, float minSpeed, float maxSpeed, float minLife,
@@ -43,7 +45,42 @@ public:
   int32_t       m_maxCount;                              // 0: unlimited
   bool          m_keepOrder;
 
+protected:
+  // ShiftParticles with the per-particle hook given: a system that knows its own hook calls it directly, since its
+  // lists hold up to hundreds of particles a frame.
+  template <class Hook>
+  void          ShiftParticlesWith(float dt, float ax, float ay, Hook&& updateParticle);
+
 private:
                 ParticleSystem(const ParticleSystem&) = delete;
   ParticleSystem& operator=(const ParticleSystem&) = delete;
 };
+
+// ================
+// ParticleSystem::ShiftParticlesWith
+// The stored drift is only read: weather and smoke keep theirs across frames.
+// ================
+template <class Hook>
+void ParticleSystem::ShiftParticlesWith(float dt, float ax, float ay, Hook&& updateParticle) {
+  const bool accel = ax != 0.0f || ay != 0.0f;
+  const bool drift = m_drift != 0.0f;
+  for (int i = 0; i < m_particles.Count(); ++i) {
+    Particle& p = m_particles[i];
+    if (accel) {
+      p.vx += ax * dt;
+      p.vy += ay * dt;
+    }
+    if (drift)
+      p.vy += m_drift * dt;
+    p.x += p.vx * dt;
+    p.y += p.vy * dt;
+    p.age += dt;
+    const int ix = (int)p.x, iy = (int)p.y;
+    if (ix < m_x0 || ix >= m_x1 || iy < m_y0 || iy >= m_y1 || p.age > p.life) {
+      RemoveAt(i);
+      continue;
+    }
+    if (updateParticle(p, dt))
+      RemoveAt(i);
+  }
+}

@@ -38,15 +38,6 @@ SmokePuff* SmokeSystem::NewPuff() {
   return puff;
 }
 
-bool SmokeSystem::UpdateParticle(Particle& p, float dt) {
-  SmokePuff* puff = static_cast<SmokePuff*>(p.payload);
-  if (puff) {
-    puff->angle += puff->spin * dt;
-    puff->size += puff->growth * dt;
-  }
-  return false;
-}
-
 void SmokeSystem::Clear() {
   m_sources.Clear();
   ParticleSystem::Clear();

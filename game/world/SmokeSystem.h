@@ -19,7 +19,11 @@ public:
 
   void          OnAdd(Particle& p) override;
   void          OnRemove(Particle& p) override;
-  bool          UpdateParticle(Particle& p, float dt) override;
+  bool          UpdateParticle(Particle& p, float dt) override { TurnAndGrow(p, dt); return false; }
+  // ShiftParticles with the puffs turned and grown directly: the list is full of them in a long battle.
+  void          ShiftParticles(float dt, float ax, float ay) {
+                  ShiftParticlesWith(dt, ax, ay, [](Particle& p, float t) { TurnAndGrow(p, t); return false; });
+                }
   void          Clear() override;                        // the sources too
 
   void          SetBitmap(Surface* bitmap) { m_bitmap = bitmap; }
@@ -46,6 +50,12 @@ public:
   int32_t       m_maxSources;
 
 private:
+  static void   TurnAndGrow(Particle& p, float dt) {
+                  if (SmokePuff* puff = static_cast<SmokePuff*>(p.payload)) {
+                    puff->angle += puff->spin * dt;
+                    puff->size += puff->growth * dt;
+                  }
+                }
   SmokePuff*    NewPuff();                               // a spare one, or a new one; null without memory
   void          PuffOwed(float x, float y, float baseLife, float lifeSpread);  // while the accumulator is over 1
 };
