@@ -1,10 +1,10 @@
 // The battle: simulated frames per second of seeded computer battles with drawing off and on (480x640, Detail
 // "High"), the cost of one crater as its radius grows, and the computer player's decision time per level. There is
 // no peer for these; each prints its figure beside its goal (drawing off >= 2000 frames/s, on >= 500, an Elite
-// decision within a third of a 30 fps frame). Long battles compare the frames of whole rounds late in a battle of 1000 rounds (sentry
-// tanks pile up, smoke stays at its maximum) with those of its rounds from 10 on: "LongBattle/frame/ours" is round
-// 1000 on, its peer "round10" the same battle early on, and the ratio must stay within 1.25. Reaching round 1000
-// plays the battle for about 20 seconds first (untimed).
+// decision within a third of a 30 fps frame). Long battles compare the frames of whole rounds late in a battle of
+// 1000 rounds (sentry tanks pile up, smoke stays at its maximum) with those of its rounds 10 to 13:
+// "LongBattle/frame/ours" is round 1000 on, its peer "round10" the same battle early on, and the ratio must stay
+// within 1.25. Reaching round 1000 plays the battle for about 15 seconds first (untimed).
 #include <chrono>
 #include <cstdlib>
 #include <memory>
