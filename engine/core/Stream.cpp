@@ -67,7 +67,7 @@ int Stream::TransferString(String& text) {
 }
 
 int Stream::TransferLittleEndian(uint64_t& bits, uint32_t n) {
-    uint8_t bytes[8];
+    uint8_t bytes[8] = {};   // an optimised build cannot tell that only the n bytes written are read
     if (IsReading()) {
         int r = Transfer(bytes, n);
         if (r < 0)

@@ -11,9 +11,12 @@
 #include "engine/graphics/ResamplePath.h"
 #include "engine/graphics/Surface.h"
 
-// GCC 12 takes the undefined source of its unmasked AVX-512 shifts for an uninitialised variable.
+// GCC 12 takes the undefined source of its unmasked AVX-512 shifts for an uninitialised variable; clang has no
+// such warning.
 #pragma GCC diagnostic push
+#if !defined(__clang__)
 #pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
+#endif
 
 namespace {
 
