@@ -394,8 +394,8 @@ public:
   void EmitMuzzleFlare(Tank* tank);                                                // "flares\04.bmp" at the muzzle
   void EmitMuzzleSmoke(Tank* tank, float amount);                                  // SmokeSystem::AddPuffs
   void UpdateCamera(float dt);                                                     // camera
-  void UpdateCamera(float dt, const Tank* fallen);                                 // LastFallenTank found
-  const Tank* LastFallenTank() const;                                              // camera
+  void UpdateCamera(float dt, const Tank* fallen);                                 // with LastFallenTank's answer
+  const Tank* LastFallenTank(int* livingHumans = nullptr) const;                   // camera; the same walk counts
   void FollowShots();                                                              // camera
   void DrawLand();                                                                 // land section, drawing part
   void DrawVictoryFlags();                                                         // flags section

@@ -99,7 +99,7 @@ int Game::CountHumans() {
 int Game::CountLivingHumans() {
   int n = 0;
   for (const Tank* tank : m_tanks)
-    n += tank && tank->m_level == 0 && !tank->m_dead;
+    n += tank && tank->IsLivingHuman();
   return n;
 }
 

@@ -24,17 +24,9 @@ void Game::BattleFrame() { BattleFrame(m_frameTime); }
 
 void Game::BattleFrame(float realDt) {
   const bool draw = !m_drawingOff;
-  // 1. game time. One walk over the tanks counts the living humans and finds the last tank to fall, which the
-  // camera looks at: a long battle holds hundreds of tanks.
+  // 1. game time, with the living humans counted on the camera's walk over the tanks
   int livingHumans = 0;
-  const Tank* fallen = nullptr;
-  for (const Tank* tank : m_tanks) {
-    if (!tank)
-      continue;
-    livingHumans += tank->m_level == 0 && !tank->m_dead;
-    if (tank->FellLately())
-      fallen = tank;
-  }
+  const Tank* fallen = LastFallenTank(&livingHumans);
   if (!m_networkGame && livingHumans == 0 && !m_battleOver)
     m_updateScale = m_savedUpdateScale * (m_stylusButtons[0] ? 3.0f : 1.0f);
   float gameDt = m_updateScale * realDt;

@@ -15,14 +15,21 @@ const int kPhaseResolving = 2;
 // ================
 void Game::UpdateCamera(float dt) { UpdateCamera(dt, LastFallenTank()); }
 
-// The last tank in the list that died less than 20 seconds ago, to look at before anything else.
-const Tank* Game::LastFallenTank() const {
-  for (int i = m_tanks.Count() - 1; i >= 0; --i) {
-    const Tank* tank = m_tanks[i];
-    if (tank && tank->FellLately())
-      return tank;
+// The last tank in the list that died less than 20 seconds ago, to look at before anything else. A frame asks for
+// the living humans too, and a long battle holds hundreds of tanks: one walk answers both.
+const Tank* Game::LastFallenTank(int* livingHumans) const {
+  const Tank* fallen = nullptr;
+  int humans = 0;
+  for (const Tank* tank : m_tanks) {
+    if (!tank)
+      continue;
+    humans += tank->IsLivingHuman();
+    if (tank->FellLately())
+      fallen = tank;
   }
-  return nullptr;
+  if (livingHumans)
+    *livingHumans = humans;
+  return fallen;
 }
 
 void Game::UpdateCamera(float dt, const Tank* fallen) {

@@ -55,6 +55,7 @@ public:
   }
   // In the battle and destroyed less than 20 seconds ago: the camera looks at the last such tank.
   bool FellLately() const { return m_state != TankWaiting && m_dead && m_deathTime < 20.0f; }
+  bool IsLivingHuman() const { return m_level == 0 && !m_dead; }
   float TakeDamage(float amount, bool irradiating);
   int TakeWholeDamagePoints();
   void Draw(Surface& target, int viewX, int viewY, bool outlined);
@@ -208,7 +209,8 @@ inline bool Tank::StaysAtRest(const Landscape& land, bool buryTanks, float ay) c
   return g <= 0.0f && (buryTanks || !(g < 0.0f));
 }
 
-// Most tanks keep their tilt from frame to frame, so the turned arm is kept with what it was turned from.
+// Most tanks keep their tilt from frame to frame, so the turned arm is kept with its turn (SetScale, which alone
+// changes the offset it is turned from, forgets the turn).
 inline void Tank::PlaceTurret() {
   const float turn = m_tilt + 270.0f;
   if (turn != m_armTurn)

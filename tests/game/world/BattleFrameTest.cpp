@@ -73,6 +73,9 @@ TEST(BattleFrameTest, AComputerOnlyBattleRunsThreeTimesFasterWhileTheStylusIsHel
   g.m_stylusButtons[0] = 1;
   g.BattleFrame(0.1f);
   EXPECT_FLOAT_EQ(g.m_updateScale, 5.0f);
+  w.a->m_dead = 1;                                 // a human destroyed counts as none
+  g.BattleFrame(0.1f);
+  EXPECT_FLOAT_EQ(g.m_updateScale, 24.0f);
 }
 
 TEST(BattleFrameTest, CraterSmokeOnlyForLargeBlasts) {

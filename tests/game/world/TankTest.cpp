@@ -174,6 +174,33 @@ TEST(TankTest, ARestingTankSeesTheLandChangeUnderItBetweenSteadyFrames) {
   EXPECT_FLOAT_EQ(t->m_pos.y, 150.0f);         // lifted back onto the surface
 }
 
+// The tank-size setting changes every tank's scale between two frames: a tank at rest under unchanged heights
+// stands and turns its turret as one made at that size.
+TEST(TankTest, ARestingTankTakesANewSizeBetweenSteadyFrames) {
+  worldtest::World world(200, 200, 150);
+  Landscape& land = world.game->m_landscape;
+  Tank* resized = world.AddTank(1, 100.0f);
+  Tank* made = world.game->CreateTankFromBitmaps(2, 0, "M", "Green", 0, &world.body, &world.turret, &world.wreck);
+  made->SetScale(2.0f);
+  made->m_pos = Vector2(100.0f, 0.0f);
+  made->SettleOnGround(land);
+  auto frame = [&]() {
+    land.BeginSteadyHeights();
+    for (Tank* t : {resized, made})
+      t->Update(land, false, 0.1f, 0.0f, 0.0f, 4.9f);
+    land.EndSteadyHeights();
+  };
+  for (int i = 0; i < 3; ++i)
+    frame();
+  ASSERT_TRUE(resized->m_resting);
+  resized->SetScale(2.0f);
+  frame();
+  EXPECT_FLOAT_EQ(resized->m_bodySize.x, made->m_bodySize.x);
+  EXPECT_FLOAT_EQ(resized->m_pos.y, made->m_pos.y);
+  EXPECT_FLOAT_EQ(resized->m_turretPivot.x, made->m_turretPivot.x);
+  EXPECT_FLOAT_EQ(resized->m_turretPivot.y, made->m_turretPivot.y);
+}
+
 TEST(TankTest, BuryTanksKeepsDirtOnTopOtherwiseLiftsIt) {
   for (bool bury : {true, false}) {
     worldtest::World world(200, 200, 150);
