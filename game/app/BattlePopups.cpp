@@ -114,8 +114,9 @@ void Game::DrawBattlePopups(float realDt) {
       m_worldPopups.DrawFront(&g_screen, 255, -(int)m_viewX, -(int)m_viewY);
     m_worldPopups.Update(realDt);
   }
-  // Without tips queued there is nothing to show or age; only then is every tank looked at for a human.
-  if (m_helpPopups.Count() == 0 || !FirstHumanTank())
+  // Without tips queued there is nothing to show or age. A frame has counted its humans as it began (tanks come and
+  // go between frames, and those set down during one are sentries); elsewhere every tank is looked at.
+  if (m_helpPopups.Count() == 0 || !(m_frameHumans >= 0 ? m_frameHumans > 0 : FirstHumanTank() != nullptr))
     return;
   if (draw)
     m_helpPopups.DrawFront(&g_screen, 255, 0, 0);

@@ -38,6 +38,7 @@
 
 class Tank;
 class Shot;
+class ShotTargets;
 class WeaponDef;
 class ParticleEffect;
 class ShockWave;
@@ -336,8 +337,9 @@ public:
   WeaponDef* FindWeaponByIndex(int index) const;
   bool LoadWeaponBitmaps();
   Surface* LoadWeaponIcon(WeaponDef* weapon, int size);
-  // volleyTanks: the tanks that may hold queued volleys, in tank order (null: every tank is looked at).
-  void UpdateShots(float dt, const GrowArray<Tank*>* volleyTanks = nullptr);
+  // volleyTanks: the tanks that may hold queued volleys, in tank order (null: every tank is looked at); targets:
+  // the tanks filed for the shots' tests, kept across a frame's substeps (null: every tank is tested).
+  void UpdateShots(float dt, const GrowArray<Tank*>* volleyTanks = nullptr, ShotTargets* targets = nullptr);
   void UpdateVolleys(float dt, Tank* tank, GrowArray<Shot*>& shots);
   void Crater(int x, int y, float radius, float crackle, float debris, bool keepCrates);
   void Impact(Shot* shot, float kickScale);
@@ -373,7 +375,8 @@ public:
   void DrawDustParticles(Surface& screen, int vx, int vy);
   void StopSoundByName(const char* name);
   void DrawTrajectoryPreview(Tank* tank, int vx, int vy);
-  void TankSmoke(Tank* tank, float gameDt);     // untrimmed: the tank loop trims the smoke once after it
+  // The smoke's puffs owed after a weak tank's share (the tank loop keeps the count, and trims the smoke once after).
+  float TankSmoke(Tank* tank, float owed, float gameDt);
   void ChangeWind(bool gust, float dt);
   void UpdateWind(float dt);
   Tank* CurrentTank() const;
@@ -395,7 +398,8 @@ public:
   void EmitMuzzleSmoke(Tank* tank, float amount);                                  // SmokeSystem::AddPuffs
   void UpdateCamera(float dt);                                                     // camera
   void UpdateCamera(float dt, const Tank* fallen);                                 // with LastFallenTank's answer
-  const Tank* LastFallenTank(int* livingHumans = nullptr) const;                   // camera; the same walk counts
+  // camera; the same walk counts the living humans and all humans
+  const Tank* LastFallenTank(int* livingHumans = nullptr, int* humans = nullptr) const;
   void FollowShots();                                                              // camera
   void DrawLand();                                                                 // land section, drawing part
   void DrawVictoryFlags();                                                         // flags section
@@ -723,6 +727,7 @@ public:
   float m_frameTime = 0.0f;                    // dt of the last frame, seconds
   float m_frameWorkTime = 0.0f;                // seconds of the last frame before its pacing sleep
   int32_t m_frameCount = 0;
+  int32_t m_frameHumans = -1;                  // humans in the battle as its frame began; -1 outside a frame
   uint8_t m_initPending = 1;                   // GameInit still to run
   float m_restTime = 0.0f;                     // seconds since the last input or movement
   float m_idleTime = 0.0f;

@@ -24,9 +24,9 @@ void Game::BattleFrame() { BattleFrame(m_frameTime); }
 
 void Game::BattleFrame(float realDt) {
   const bool draw = !m_drawingOff;
-  // 1. game time, with the living humans counted on the camera's walk over the tanks
+  // 1. game time, with the humans counted on the camera's walk over the tanks (the help tips ask later)
   int livingHumans = 0;
-  const Tank* fallen = LastFallenTank(&livingHumans);
+  const Tank* fallen = LastFallenTank(&livingHumans, &m_frameHumans);
   if (!m_networkGame && livingHumans == 0 && !m_battleOver)
     m_updateScale = m_savedUpdateScale * (m_stylusButtons[0] ? 3.0f : 1.0f);
   float gameDt = m_updateScale * realDt;
@@ -90,6 +90,10 @@ void Game::BattleFrame(float realDt) {
   // all 20 substeps rather than by every substep looking at every tank.
   GrowArray<Tank*> volleyTanks;
   m_landscape.BeginSteadyHeights();     // nothing in the tanks' loop changes the land
+  // The weak tanks' smoke: what its steady emitter owes is kept here across the loop (nothing else in it puffs
+  // from that emitter). Kept in the smoke, the count went through memory once a tank, and with hundreds of weak
+  // tanks that chain set the pace of the whole loop.
+  float smokeOwed = m_smoke.m_accumulator;
   for (int i = 0; i < m_tanks.Count(); ++i) {
     Tank* tank = m_tanks[i];
     if (i + kTankLookAhead < m_tanks.Count())
@@ -110,11 +114,12 @@ void Game::BattleFrame(float realDt) {
       tank->Draw(g_screen, vx, vy, m_highContrast & 0xFF);
     // The smoke of a weak tank draws random numbers, so it runs with drawing off too.
     if (!tank->m_dead && tank->m_health < 0.2f * tank->m_maxHealth)
-      TankSmoke(tank, gameDt);
+      smokeOwed = TankSmoke(tank, smokeOwed, gameDt);
     if (draw && !m_networkGame && tank->m_name == m_previewName)
       DrawTrajectoryPreview(tank, vx, vy);
   }
   m_landscape.EndSteadyHeights();
+  m_smoke.m_accumulator = smokeOwed;
   m_smoke.TrimTo(0);  // once for all the weak tanks' puffs
   // 8. sounds
   if (m_soundOn) {
@@ -152,8 +157,9 @@ void Game::BattleFrame(float realDt) {
   for (int i = 0; i < m_shots.Count(); ++i)
     m_shots[i]->m_underground = 0;
   const float subDt = gameDt * 0.05f;
+  ShotTargets targets;
   for (int k = 0; k < kSubsteps; ++k)
-    UpdateShots(subDt, &volleyTanks);
+    UpdateShots(subDt, &volleyTanks, &targets);
   FollowShots();
   UpdateTurn(gameDt);
   // 19. explosions
@@ -175,6 +181,7 @@ void Game::BattleFrame(float realDt) {
   } else {
     m_turnTimer += gameDt;
   }
+  m_frameHumans = -1;
 }
 
 // ================
@@ -201,8 +208,9 @@ void Game::DrawDustParticles(Surface& screen, int vx, int vy) {
 
 void Game::StopSoundByName(const char* name) { StopWorldSound(name); }
 
-void Game::TankSmoke(Tank* tank, float gameDt) {
-  m_smoke.PuffUntrimmed(tank->m_pos.x, tank->m_pos.y - 3.0f, 10.0f, 10.0f, 1.0f, gameDt);
+float Game::TankSmoke(Tank* tank, float owed, float gameDt) {
+  owed += 1.0f * gameDt;
+  return owed > 1.0f ? m_smoke.PuffOwed(owed, tank->m_pos.x, tank->m_pos.y - 3.0f, 10.0f, 10.0f) : owed;
 }
 
 // The dotted path of the shot the tank would fire now: a dark thick line, then a white one a pixel higher.

@@ -16,19 +16,22 @@ const int kPhaseResolving = 2;
 void Game::UpdateCamera(float dt) { UpdateCamera(dt, LastFallenTank()); }
 
 // The last tank in the list that died less than 20 seconds ago, to look at before anything else. A frame asks for
-// the living humans too, and a long battle holds hundreds of tanks: one walk answers both.
-const Tank* Game::LastFallenTank(int* livingHumans) const {
+// the humans too, and a long battle holds hundreds of tanks: one walk answers all three.
+const Tank* Game::LastFallenTank(int* livingHumans, int* humans) const {
   const Tank* fallen = nullptr;
-  int humans = 0;
+  int living = 0, all = 0;
   for (const Tank* tank : m_tanks) {
     if (!tank)
       continue;
-    humans += tank->IsLivingHuman();
+    living += tank->IsLivingHuman();
+    all += tank->m_level == 0;
     if (tank->FellLately())
       fallen = tank;
   }
   if (livingHumans)
-    *livingHumans = humans;
+    *livingHumans = living;
+  if (humans)
+    *humans = all;
   return fallen;
 }
 

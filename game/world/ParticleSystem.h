@@ -6,6 +6,7 @@
 #include "engine/core/GrowArray.h"
 #include "engine/core/Random.h"
 #include "game/world/Particle.h"
+#include "game/world/ParticleList.h"
 
 // 0 before t0, up from 0 to 1 over t0..t1, 1 over t1..t2, down to 0 over t2..t3, 0 from t3 on.
 float EnvelopeRamp(float t, float t0, float t1, float t2, float t3);
@@ -39,7 +40,7 @@ public:
   Particle&     At(int i) { return m_particles[i]; }
   const Particle& At(int i) const { return m_particles[i]; }
 
-  GrowArray<Particle> m_particles;                      // grow step 128
+  ParticleList  m_particles;                            // grow step 128
   int32_t       m_x0, m_y0, m_x1, m_y1;                  // a particle dies when its truncated position leaves
   float         m_drift;                                 // vertical pull per game second
   int32_t       m_maxCount;                              // 0: unlimited

@@ -145,24 +145,120 @@ void Shot::SpawnCluster(WeaponDef* weapon, GrowArray<Shot*>& shots, bool useVari
   }
 }
 
-// The shot's own half size is passed in so a test against many tanks reads the weapon once.
-static bool Touches(const Shot& shot, const Tank& tank, float halfSize) {
-  if (shot.m_age < 1.0f && &tank == shot.m_owner)
+// The shot's own half size is passed in so a test against many tanks reads the weapon once; the tank's centre and
+// radius too, so the tanks filed for a frame's shots are tested with the very same operations.
+static bool TouchesAt(const Shot& shot, const Tank* tank, float cx, float cy, float radius, float halfSize) {
+  if (shot.m_age < 1.0f && tank == shot.m_owner)
     return false;
-  const float cx = tank.m_pos.x + tank.m_centreOffset.x, cy = tank.m_pos.y + tank.m_centreOffset.y;  // Centre()
   const float dx = shot.m_pos.x - cx, dy = shot.m_pos.y - cy;
-  const float reach = halfSize + tank.m_radius;
+  const float reach = halfSize + radius;
   return dx * dx + dy * dy < reach * reach;
+}
+
+static void CentreOf(const Tank& tank, float* cx, float* cy) {  // Centre()
+  *cx = tank.m_pos.x + tank.m_centreOffset.x;
+  *cy = tank.m_pos.y + tank.m_centreOffset.y;
+}
+
+static bool Touches(const Shot& shot, const Tank& tank, float halfSize) {
+  float cx, cy;
+  CentreOf(tank, &cx, &cy);
+  return TouchesAt(shot, &tank, cx, cy, tank.m_radius, halfSize);
 }
 
 bool Shot::HitsTank(const Tank& tank) const { return Touches(*this, tank, m_weapon->Value(WvSize) * 0.5f); }
 
-bool Shot::HitsPlayingTank(const GrowArray<Tank*>& tanks) const {
-  const float halfSize = m_weapon->Value(WvSize) * 0.5f;
-  for (int t = 0; t < tanks.Count(); ++t)
-    if (tanks[t]->m_state == TankPlaying && Touches(*this, *tanks[t], halfSize))
+static bool AnyPlayingTankTouches(const Shot& shot, const GrowArray<Tank*>& tanks, int first, float halfSize) {
+  for (int t = first; t < tanks.Count(); ++t)
+    if (tanks[t]->m_state == TankPlaying && Touches(shot, *tanks[t], halfSize))
       return true;
   return false;
+}
+
+bool Shot::HitsPlayingTank(const GrowArray<Tank*>& tanks) const {
+  return AnyPlayingTankTouches(*this, tanks, 0, m_weapon->Value(WvSize) * 0.5f);
+}
+
+int ShotTargets::CellOf(float x) const {
+  const float c = x * (1.0f / kCellWidth);
+  if (!(c >= 0.0f))
+    return 0;
+  return c < (float)(m_cells - 1) ? (int)c : m_cells - 1;
+}
+
+// ================
+// ShotTargets::File
+// A counting sort by cell: every tank is filed whatever its state, which is read at the test, where a tank's
+// state may have changed since.
+// ================
+void ShotTargets::File(const GrowArray<Tank*>& tanks) {
+  float right = 0.0f, maxRadius = 0.0f;
+  for (const Tank* tank : tanks) {
+    float cx, cy;
+    CentreOf(*tank, &cx, &cy);
+    if (cx > right)
+      right = cx;
+    const float r = fabsf(tank->m_radius);
+    if (!(r <= maxRadius))
+      maxRadius = r;                          // a NaN stays
+  }
+  m_maxRadius = maxRadius;
+  m_filed = tanks.Count();
+  // The cells cover the centres, not the land; centres left of the first or right of the last file into it.
+  m_cells = right < 65536.0f ? (int)(right * (1.0f / kCellWidth)) + 1 : 4096;
+  if (!m_cellStart.SetCapacity(m_cells + 1, false) || !m_targets.SetCapacity(m_filed, false)) {
+    m_maxRadius = NAN;                        // without memory every test is made one by one
+    return;
+  }
+  m_cellStart.m_count = m_cells + 1;
+  m_targets.m_count = m_filed;
+  int32_t* start = m_cellStart.Data();
+  for (int c = 0; c <= m_cells; ++c)
+    start[c] = 0;
+  for (const Tank* tank : tanks) {
+    float cx, cy;
+    CentreOf(*tank, &cx, &cy);
+    ++start[CellOf(cx) + 1];
+  }
+  for (int c = 0; c < m_cells; ++c)
+    start[c + 1] += start[c];
+  // Each cell's count moves its start on as it fills, to where the next cell starts; then every start moves back.
+  for (const Tank* tank : tanks) {
+    Target target;
+    CentreOf(*tank, &target.cx, &target.cy);
+    target.radius = tank->m_radius;
+    target.tank = tank;
+    m_targets[start[CellOf(target.cx)]++] = target;
+  }
+  for (int c = m_cells; c > 0; --c)
+    start[c] = start[c - 1];
+  start[0] = 0;
+}
+
+// ================
+// ShotTargets::AnyHit
+// A tank the test could find touching has its centre within the shot's half size and its own radius of the shot
+// (with room to spare for rounding), so only the cells that span reaches are tested.
+// ================
+bool ShotTargets::AnyHit(const Shot& shot, const GrowArray<Tank*>& tanks) {
+  const float halfSize = shot.m_weapon->Value(WvSize) * 0.5f;
+  if (m_filed < 0 && tanks.Count() < kFewTanks)
+    return AnyPlayingTankTouches(shot, tanks, 0, halfSize);
+  if (m_filed < 0)
+    File(tanks);
+  if (tanks.Count() < m_filed)
+    return AnyPlayingTankTouches(shot, tanks, 0, halfSize);
+  const float span = (fabsf(halfSize) + m_maxRadius) * 1.001f + 1.0f;
+  if (!(span < 1e6f))                         // no number, or wider than any land: every tank
+    return AnyPlayingTankTouches(shot, tanks, 0, halfSize);
+  const int32_t* start = m_cellStart.Data();
+  const int last = CellOf(shot.m_pos.x + span) + 1;
+  for (int i = start[CellOf(shot.m_pos.x - span)]; i < start[last]; ++i) {
+    const Target& t = m_targets[i];
+    if (t.tank->m_state == TankPlaying && TouchesAt(shot, t.tank, t.cx, t.cy, t.radius, halfSize))
+      return true;
+  }
+  return AnyPlayingTankTouches(shot, tanks, m_filed, halfSize);
 }
 
 // ================

@@ -64,3 +64,30 @@ private:
   Shot(const Shot&) = delete;
   Shot& operator=(const Shot&) = delete;
 };
+
+// ShotTargets: the tanks a frame's shots test in its 20 substeps, filed by the x of their centres. A long battle
+// holds hundreds of tanks, nearly all far from any shot, and no tank moves between the substeps (their frame of
+// physics comes first), so the file is made at the frame's first test and kept for the rest. Tanks added since
+// (sentries set down in a substep) are tested one by one; a shorter tank list than the one filed is tested whole,
+// and so is a short list, which is quicker tested than filed.
+class ShotTargets {
+public:
+  // Shot::HitsPlayingTank's answer for the frame's tank list, the same float tests made on the tanks near the shot.
+  bool AnyHit(const Shot& shot, const GrowArray<Tank*>& tanks);
+
+private:
+  static constexpr float kCellWidth = 16.0f;
+  static constexpr int kFewTanks = 16;        // fewer are tested one by one, unfiled
+  struct Target {
+    float cx, cy, radius;
+    const Tank* tank;
+  };
+  void File(const GrowArray<Tank*>& tanks);
+  int CellOf(float x) const;                  // clamped to the cells, NaN to the first
+
+  GrowArray<Target> m_targets;                // cell by cell, each cell's tanks in list order
+  GrowArray<int32_t> m_cellStart;             // m_cells + 1 entries: the first target of each cell
+  int32_t m_cells = 0;
+  int32_t m_filed = -1;                       // tanks filed, -1 before the first test
+  float m_maxRadius = 0.0f;                   // the largest radius filed, NaN if any is not a number
+};

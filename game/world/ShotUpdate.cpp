@@ -20,7 +20,7 @@ static WeaponDef* NamedOrOwn(const Game& game, const String& name, WeaponDef* ow
 // substep (spread, bomblets, clusters) wait at the end of the list for the next substep. A removed shot's slot
 // takes the last shot present at the start, never one created since.
 // ================
-void Game::UpdateShots(float dt, const GrowArray<Tank*>* volleyTanks) {
+void Game::UpdateShots(float dt, const GrowArray<Tank*>* volleyTanks, ShotTargets* targets) {
   // Most tanks have no volley waiting; a long battle holds many (sentries among them) and runs this 20 times a frame.
   const GrowArray<Tank*>& volleying = volleyTanks ? *volleyTanks : m_tanks;
   for (int t = 0; t < volleying.Count(); ++t)
@@ -49,7 +49,7 @@ void Game::UpdateShots(float dt, const GrowArray<Tank*>* volleyTanks) {
       remove = true;
     } else {
       if (!shot->IsBeam() && ext != ExtMineLayer && ext != ExtSentry)
-        hit = shot->HitsPlayingTank(m_tanks);
+        hit = targets ? targets->AnyHit(*shot, m_tanks) : shot->HitsPlayingTank(m_tanks);
       const int h = m_landscape.HeightAt(x);
       if (!shot->m_underground && shot->m_pos.y > (float)h)
         shot->m_underground = 1;

@@ -35,8 +35,11 @@ public:
   void          PuffUntrimmed(float x, float y, float baseLife, float lifeSpread, float rate, float dt) {
     m_accumulator += rate * dt;
     if (m_accumulator > 1.0f)
-      PuffOwed(x, y, baseLife, lifeSpread);
+      m_accumulator = PuffOwed(m_accumulator, x, y, baseLife, lifeSpread);
   }
+  // The steady emitter's puffs while owed is over 1, giving back what is still owed: for a caller that feeds the
+  // emitter from many places in a row and keeps the count meanwhile (PuffUntrimmed keeps it in m_accumulator).
+  float         PuffOwed(float owed, float x, float y, float baseLife, float lifeSpread);
   void          AddPuffs(float x, float y, float speed, float life, int count);
   void          Update(float dt);
   void          Draw(Surface& target, int viewX, int viewY) const;
@@ -57,5 +60,4 @@ private:
                   }
                 }
   SmokePuff*    NewPuff();                               // a spare one, or a new one; null without memory
-  void          PuffOwed(float x, float y, float baseLife, float lifeSpread);  // while the accumulator is over 1
 };

@@ -1,5 +1,5 @@
 // The battle frame: game time behind the menu, the computer-only speed-up, the turn timer and the start countdown,
-// and the crater smoke of large blasts.
+// the help tips, and the crater smoke of large blasts.
 #include <gtest/gtest.h>
 
 #include "WorldTestKit.h"
@@ -88,6 +88,30 @@ TEST(BattleFrameTest, CraterSmokeOnlyForLargeBlasts) {
   EXPECT_EQ(g.m_smoke.m_sources.Count(), 0);
   g.Crater(200, 150, 40.0f, 0.0f, 0.0f, true);
   EXPECT_GT(g.m_smoke.m_sources.Count(), 0);
+}
+
+// The help tips wait while no human plays: a frame counts the humans as it begins (a destroyed human still counts),
+// and the battle flow run on its own looks for one itself.
+TEST(BattleFrameTest, HelpTipsAgeOnlyWhileAHumanPlays) {
+  FrameWorld w;
+  Game& g = *w.game;
+  w.a->m_level = 5;
+  w.b->m_level = 5;
+  ASSERT_TRUE(g.m_helpPopups.Add(&g_screen, "A tip.", -1, -1, 1, 0, -1, -1));
+  g.BattleFrame(0.1f);
+  EXPECT_FLOAT_EQ(g.m_helpPopups.Front()->shown, 0.0f);
+  w.b->m_level = 0;
+  w.b->m_dead = 1;
+  g.BattleFrame(0.1f);
+  EXPECT_GT(g.m_helpPopups.Front()->shown, 0.0f);
+  EXPECT_EQ(g.m_frameHumans, -1);                  // known only within a frame
+  const float shown = g.m_helpPopups.Front()->shown;
+  w.b->m_level = 5;
+  g.UpdateBattleFlow(0.1f, 1.0f);
+  EXPECT_FLOAT_EQ(g.m_helpPopups.Front()->shown, shown);
+  w.a->m_level = 0;
+  g.UpdateBattleFlow(0.1f, 1.0f);
+  EXPECT_GT(g.m_helpPopups.Front()->shown, shown);
 }
 
 }  // namespace

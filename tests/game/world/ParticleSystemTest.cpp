@@ -1,6 +1,7 @@
 // Particle systems: the update's ageing and culling, swap removal, trimming, the emitter, smoke, flares and bursts.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <vector>
 
 #include "engine/core/MathTables.h"
@@ -9,6 +10,7 @@
 #include "game/world/BurstSystem.h"
 #include "game/world/FlareSystem.h"
 #include "game/world/ParticleEffect.h"
+#include "game/world/ParticleList.h"
 #include "game/world/ParticleSystem.h"
 #include "game/world/SmokeSystem.h"
 #include "game/world/TrailSystem.h"
@@ -153,6 +155,72 @@ TEST_F(ParticleSystemTest, EmitterWithoutAngleSpanGoesAlongTheMinimum) {
     EXPECT_NEAR(s.At(i).vx, 0.0f, 0.11f);
     EXPECT_NEAR(s.At(i).vy, 10.0f, 0.11f);
   }
+}
+
+// The list keeps its records in order through any mix of appends and removals, however often its window slides
+// back or its block grows: checked against a plain vector over a long random run that trims its oldest as the
+// systems do, with records appended from the list's own storage as its window reaches the block's end.
+TEST_F(ParticleSystemTest, ListKeepsItsOrderAsItsWindowSlidesAndGrows) {
+  ParticleList list;
+  list.SetGrowStep(8);
+  std::vector<float> expected;
+  auto record = [](float id) { return Particle{id, 0.0f, 0.0f, 0.0f, 0, 0.0f, 0.0f, id, nullptr}; };
+  float next = 0.0f;
+  int slides = 0, grows = 0, selfAppends = 0;
+  for (int step = 0; step < 20000; ++step) {
+    const int op = Rand() % 10;
+    const Particle* block = list.Count() ? &list[0] : nullptr;
+    const int capacity = list.Capacity();
+    if (op < 5 || list.Count() == 0) {
+      if (op == 4 && list.Count() > 0) {
+        const int from = Rand() % list.Count();
+        ASSERT_EQ(list.Append(list[from]), 1);     // from the storage that may move
+        expected.push_back(expected[from]);
+        ++selfAppends;
+      } else if (op == 3) {
+        Particle* slot = list.AppendSlot();
+        ASSERT_NE(slot, nullptr);
+        *slot = record(next);
+        expected.push_back(next++);
+      } else {
+        ASSERT_EQ(list.Append(record(next)), 1);
+        expected.push_back(next++);
+      }
+      grows += list.Capacity() != capacity;
+      slides += list.Capacity() == capacity && block && &list[0] != block && list.Count() > 1;
+    } else if (op < 8) {
+      const int n = Rand() % 4;                    // the oldest go, as a trim takes them
+      list.RemoveRange(0, n);
+      expected.erase(expected.begin(), expected.begin() + std::min<size_t>(n, expected.size()));
+    } else if (op == 8) {
+      int i = Rand() % list.Count();
+      const int n = Rand() % 3;
+      list.RemoveRange(i, n);
+      expected.erase(expected.begin() + i, expected.begin() + std::min<size_t>(i + n, expected.size()));
+    } else {
+      int i = Rand() % list.Count();
+      list.RemoveAtSwap(i);
+      expected[i + 1] = expected.back();
+      expected.pop_back();
+    }
+    ASSERT_EQ(list.Count(), (int)expected.size()) << step;
+    for (int k = 0; k < list.Count(); ++k)
+      ASSERT_EQ(list[k].param, expected[k]) << "step " << step << " record " << k;
+    ASSERT_LE(list.Count(), list.Capacity());
+  }
+  EXPECT_GT(slides, 10);
+  EXPECT_GT(grows, 3);
+  EXPECT_GT(selfAppends, 100);
+  // Removals that reach nothing change nothing.
+  const int count = list.Count();
+  EXPECT_EQ(list.RemoveRange(count, 1), 0);
+  EXPECT_EQ(list.RemoveRange(-1, 1), 0);
+  int past = count;
+  EXPECT_EQ(list.RemoveAtSwap(past), 0);
+  EXPECT_EQ(list.Count(), count);
+  list.Free();
+  EXPECT_EQ(list.Count(), 0);
+  EXPECT_EQ(list.Append(record(1.0f)), 1);
 }
 
 TEST_F(ParticleSystemTest, EnvelopeRampShape) {

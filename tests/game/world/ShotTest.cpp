@@ -245,4 +245,66 @@ TEST(ShotTest, FalloutTicksOncePerUpdateScaleInWholePoints) {
   EXPECT_FLOAT_EQ(victim->m_health, 995.0f);         // nothing after the battle is over
 }
 
+// The frame's filed targets must answer as the walk over every tank does: a sweep of shots over a crowded land
+// (tanks side by side, stacked on the same cells, at the land's edges and past them, some not in play), every
+// weapon size from none to wider than a cell, the owner's grace, a position of no number, a tank added after the
+// file was made and a list grown shorter.
+TEST(ShotTest, FiledTargetsAnswerAsEveryTankIsTested) {
+  worldtest::World world(800, 200, 150);
+  const float xs[] = {-30.0f, 0.0f, 5.0f, 15.9f, 16.0f, 16.1f, 40.0f, 41.0f, 41.0f, 120.0f, 300.0f, 300.5f,
+                      301.0f, 302.0f, 450.0f, 451.0f, 600.0f, 790.0f, 799.0f, 830.0f};
+  GrowArray<Tank*>& tanks = world.game->m_tanks;
+  for (float x : xs)
+    world.AddTank((int)x % 3, x);
+  tanks[3]->m_state = TankWaiting;
+  tanks[9]->m_state = TankGone;
+  tanks[12]->SetScale(2.5f);                       // a larger radius than the rest
+  ASSERT_GE(tanks.Count(), 16);                    // enough to be filed
+  const float sizes[] = {0.0f, 1.0f, 4.0f, 40.0f, -6.0f};
+  int hits = 0, tests = 0;
+  for (float size : sizes) {
+    WeaponDef* w = world.Weapon("Probe", {{WvSize, size}});
+    ShotTargets targets;
+    Shot s;
+    s.m_weapon = w;
+    s.m_owner = tanks[5];
+    for (float x = -60.0f; x <= 860.0f; x += 0.75f)
+      for (float y = 120.0f; y <= 160.0f; y += 3.5f)
+        for (float age : {0.5f, 2.0f}) {
+          s.m_pos = Vector2(x, y);
+          s.m_age = age;
+          const bool expected = s.HitsPlayingTank(tanks);
+          ASSERT_EQ(targets.AnyHit(s, tanks), expected) << "size " << size << " at " << x << "," << y;
+          hits += expected;
+          ++tests;
+        }
+    s.m_pos = Vector2(NAN, 140.0f);
+    EXPECT_FALSE(targets.AnyHit(s, tanks));
+  }
+  EXPECT_GT(hits, 1000);                           // the sweep did reach the tanks
+  EXPECT_GT(tests - hits, 10000);
+
+  // A sentry set down after the file was made is still hit; a shorter list is tested whole.
+  WeaponDef* w = world.Weapon("Ball", {{WvSize, 4}});
+  ShotTargets targets;
+  Shot s;
+  s.m_weapon = w;
+  s.m_age = 2.0f;
+  s.m_pos = Vector2(700.0f, 140.0f);
+  EXPECT_FALSE(targets.AnyHit(s, tanks));
+  Tank* sentry = world.AddTank(1, 700.0f);
+  s.m_pos = sentry->Centre();
+  EXPECT_TRUE(targets.AnyHit(s, tanks));
+  s.m_pos = tanks[0]->Centre();
+  EXPECT_TRUE(targets.AnyHit(s, tanks));
+  Tank* last = tanks[tanks.Count() - 1];
+  tanks.m_count = 2;                               // as if tanks had gone: the two left are tested
+  s.m_pos = tanks[1]->Centre();
+  EXPECT_TRUE(targets.AnyHit(s, tanks));
+  s.m_pos = Vector2(450.0f, 140.0f);
+  EXPECT_FALSE(targets.AnyHit(s, tanks));
+  tanks.m_count = (int)(sizeof xs / sizeof xs[0]) + 1;
+  EXPECT_EQ(tanks[tanks.Count() - 1], last);
+}
+
 }  // namespace
