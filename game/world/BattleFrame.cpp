@@ -91,8 +91,7 @@ void Game::BattleFrame(float realDt) {
   GrowArray<Tank*> volleyTanks;
   m_landscape.BeginSteadyHeights();     // nothing in the tanks' loop changes the land
   // The weak tanks' smoke: what its steady emitter owes is kept here across the loop (nothing else in it puffs
-  // from that emitter). Kept in the smoke, the count went through memory once a tank, and with hundreds of weak
-  // tanks that chain set the pace of the whole loop.
+  // from that emitter), rather than written to the smoke and read back for each of hundreds of weak tanks.
   float smokeOwed = m_smoke.m_accumulator;
   for (int i = 0; i < m_tanks.Count(); ++i) {
     Tank* tank = m_tanks[i];
