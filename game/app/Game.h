@@ -375,8 +375,7 @@ public:
   void DrawDustParticles(Surface& screen, int vx, int vy);
   void StopSoundByName(const char* name);
   void DrawTrajectoryPreview(Tank* tank, int vx, int vy);
-  // The smoke's puffs owed after a weak tank's share (the tank loop keeps the count, and trims the smoke once after).
-  float TankSmoke(Tank* tank, float owed, float gameDt);
+  void TankSmoke(Tank* tank, float gameDt);     // untrimmed: the tank loop trims the smoke once after it
   void ChangeWind(bool gust, float dt);
   void UpdateWind(float dt);
   Tank* CurrentTank() const;

@@ -90,9 +90,6 @@ void Game::BattleFrame(float realDt) {
   // all 20 substeps rather than by every substep looking at every tank.
   GrowArray<Tank*> volleyTanks;
   m_landscape.BeginSteadyHeights();     // nothing in the tanks' loop changes the land
-  // The weak tanks' smoke: what its steady emitter owes is kept here across the loop (nothing else in it puffs
-  // from that emitter), rather than written to the smoke and read back for each of hundreds of weak tanks.
-  float smokeOwed = m_smoke.m_accumulator;
   for (int i = 0; i < m_tanks.Count(); ++i) {
     Tank* tank = m_tanks[i];
     if (i + kTankLookAhead < m_tanks.Count())
@@ -113,12 +110,11 @@ void Game::BattleFrame(float realDt) {
       tank->Draw(g_screen, vx, vy, m_highContrast & 0xFF);
     // The smoke of a weak tank draws random numbers, so it runs with drawing off too.
     if (!tank->m_dead && tank->m_health < 0.2f * tank->m_maxHealth)
-      smokeOwed = TankSmoke(tank, smokeOwed, gameDt);
+      TankSmoke(tank, gameDt);
     if (draw && !m_networkGame && tank->m_name == m_previewName)
       DrawTrajectoryPreview(tank, vx, vy);
   }
   m_landscape.EndSteadyHeights();
-  m_smoke.m_accumulator = smokeOwed;
   m_smoke.TrimTo(0);  // once for all the weak tanks' puffs
   // 8. sounds
   if (m_soundOn) {
@@ -207,9 +203,8 @@ void Game::DrawDustParticles(Surface& screen, int vx, int vy) {
 
 void Game::StopSoundByName(const char* name) { StopWorldSound(name); }
 
-float Game::TankSmoke(Tank* tank, float owed, float gameDt) {
-  owed += 1.0f * gameDt;
-  return owed > 1.0f ? m_smoke.PuffOwed(owed, tank->m_pos.x, tank->m_pos.y - 3.0f, 10.0f, 10.0f) : owed;
+void Game::TankSmoke(Tank* tank, float gameDt) {
+  m_smoke.PuffUntrimmed(tank->m_pos.x, tank->m_pos.y - 3.0f, 10.0f, 10.0f, 1.0f, gameDt);
 }
 
 // The dotted path of the shot the tank would fire now: a dark thick line, then a white one a pixel higher.

@@ -3,7 +3,6 @@
 #pragma once
 #include <cstdint>
 
-#include "engine/core/GrowArray.h"
 #include "engine/core/Random.h"
 #include "game/world/Particle.h"
 #include "game/world/ParticleList.h"

@@ -60,8 +60,8 @@ void SmokeSystem::Puff(float x, float y, float baseLife, float lifeSpread, float
   TrimTo(0);
 }
 
-float SmokeSystem::PuffOwed(float owed, float x, float y, float baseLife, float lifeSpread) {
-  while (owed > 1.0f) {
+void SmokeSystem::PuffOwed(float x, float y, float baseLife, float lifeSpread) {
+  while (m_accumulator > 1.0f) {
     // A long battle's weak tanks puff dozens of times a frame: the puff's six draws are taken at once, and the
     // particle is written where it lives.
     int r[6];
@@ -80,9 +80,8 @@ float SmokeSystem::PuffOwed(float owed, float x, float y, float baseLife, float 
       else if (!m_sparePuffs.Append(puff))
         delete puff;
     }
-    owed -= 1.0f;
+    m_accumulator -= 1.0f;
   }
-  return owed;
 }
 
 void SmokeSystem::AddPuffs(float x, float y, float speed, float life, int count) {

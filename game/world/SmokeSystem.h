@@ -1,5 +1,6 @@
 // SmokeSystem: smoke puffs drawn with a turning, growing smoke bitmap, fed directly or by timed smoke sources.
 #pragma once
+#include "engine/core/GrowArray.h"
 #include "game/world/ParticleSystem.h"
 
 class Surface;
@@ -35,11 +36,8 @@ public:
   void          PuffUntrimmed(float x, float y, float baseLife, float lifeSpread, float rate, float dt) {
     m_accumulator += rate * dt;
     if (m_accumulator > 1.0f)
-      m_accumulator = PuffOwed(m_accumulator, x, y, baseLife, lifeSpread);
+      PuffOwed(x, y, baseLife, lifeSpread);
   }
-  // The steady emitter's puffs while owed is over 1, giving back what is still owed: for a caller that feeds the
-  // emitter from many places in a row and keeps the count meanwhile (PuffUntrimmed keeps it in m_accumulator).
-  float         PuffOwed(float owed, float x, float y, float baseLife, float lifeSpread);
   void          AddPuffs(float x, float y, float speed, float life, int count);
   void          Update(float dt);
   void          Draw(Surface& target, int viewX, int viewY) const;
@@ -60,4 +58,5 @@ private:
                   }
                 }
   SmokePuff*    NewPuff();                               // a spare one, or a new one; null without memory
+  void          PuffOwed(float x, float y, float baseLife, float lifeSpread);  // while the accumulator is over 1
 };
