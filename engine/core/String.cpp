@@ -95,7 +95,8 @@ void String::Assign(const char* text, int count) {
         *this = static_cast<String&&>(copy);
         return;
     }
-    if (!SetLength(n) || n == 0)
+    // n is never below 0; testing for it lets an optimised build see that the copy's size is in range.
+    if (!SetLength(n) || n <= 0)
         return;
     memcpy(m_data, text, (size_t)n);
 }
