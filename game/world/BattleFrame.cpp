@@ -90,6 +90,9 @@ void Game::BattleFrame(float realDt) {
   // all 20 substeps rather than by every substep looking at every tank.
   GrowArray<Tank*> volleyTanks;
   m_landscape.BeginSteadyHeights();     // nothing in the tanks' loop changes the land
+  const uint32_t stamp = m_landscape.SteadyStamp();
+  const bool buryTanks = m_buryTanks != 0;
+  const bool mayRest = stamp != 0 && gameDt != 0.0f;
   for (int i = 0; i < m_tanks.Count(); ++i) {
     Tank* tank = m_tanks[i];
     if (i + kTankLookAhead < m_tanks.Count())
@@ -98,14 +101,20 @@ void Game::BattleFrame(float realDt) {
       volleyTanks.Append(tank);
     if (tank->m_state == TankWaiting)
       continue;
-    Vector2 accel(0.0f, 0.0f);
-    bool jetting = false;
-    if (i == m_currentTank && tank->m_jetFuel > 0.0f)
-      JetFlight(gameDt, tank, &accel, &jetting);
-    anyJet = anyJet || jetting;
-    tank->Update(m_landscape, m_buryTanks != 0, gameDt, accel.x, accel.y, m_gravity);
-    anyDriving = anyDriving || tank->m_driveTime > 0.0f;
-    anyMoving = anyMoving || tank->IsMoving();
+    const bool jet = i == m_currentTank && tank->m_jetFuel > 0.0f;
+    if (!jet && mayRest && tank->UpdateAtRest(stamp, buryTanks, gameDt)) {
+      // At rest, it neither drives nor moves unless it holds jet fuel.
+      anyMoving = anyMoving || (!tank->m_dead && tank->m_state == TankPlaying && tank->m_jetFuel > 0.0f);
+    } else {
+      Vector2 accel(0.0f, 0.0f);
+      bool jetting = false;
+      if (jet)
+        JetFlight(gameDt, tank, &accel, &jetting);
+      anyJet = anyJet || jetting;
+      tank->Update(m_landscape, buryTanks, gameDt, accel.x, accel.y, m_gravity);
+      anyDriving = anyDriving || tank->m_driveTime > 0.0f;
+      anyMoving = anyMoving || tank->IsMoving();
+    }
     if (draw)
       tank->Draw(g_screen, vx, vy, m_highContrast & 0xFF);
     // The smoke of a weak tank draws random numbers, so it runs with drawing off too.

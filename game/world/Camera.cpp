@@ -21,8 +21,8 @@ const Tank* Game::LastFallenTank(int* livingHumans, int* humans) const {
   const Tank* fallen = nullptr;
   int living = 0, all = 0;
   for (const Tank* tank : m_tanks) {
-    if (!tank)
-      continue;
+    if (!tank || (tank->m_level != 0 && !tank->m_dead))
+      continue;  // a living computer: most tanks of a long battle
     living += tank->IsLivingHuman();
     all += tank->m_level == 0;
     if (tank->FellLately())

@@ -4,6 +4,9 @@
 #pragma once
 #include <cmath>
 #include <cstdint>
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 #include "engine/core/GrowArray.h"
 #include "engine/core/MathTables.h"
@@ -49,6 +52,9 @@ public:
   // One frame of physics. A tank that stays at rest (most tanks of a long battle, every frame) is done inline where
   // a frame updates every tank; any other goes through UpdateMoving.
   void Update(const Landscape& land, bool buryTanks, float dt, float ax, float ay, float gravity);
+  // Update's work for a tank that stays at rest, with nothing pushing it (no jet), a time step other than 0 and
+  // the land's steady stamp (not 0); false, and nothing changed, for a tank that does not stay at rest.
+  bool UpdateAtRest(uint32_t stamp, bool buryTanks, float dt);
   // In play, not destroyed, and not resting on the ground or driving or flying: what keeps a turn from passing.
   bool IsMoving() const {
     return !m_dead && m_state == TankPlaying && (!m_resting || m_driveTime > 0.0f || m_jetFuel > 0.0f);
@@ -95,11 +101,13 @@ private:
   // The last support line found: the x it was found at and its height there, the land's steady stamp its heights
   // were last seen under, and the hull width seen with that stamp, or NaN where the line is too steep to hold the
   // tank or x is outside the side limits. What a resting tank's frame would otherwise work out again every frame.
+  // Its x, height and width lie as the position's x and y and the hull's width do, so that one compare tests all
+  // three (see UpdateAtRest).
   struct RestKey {
-    uint32_t stamp = 0;
     float x = 0.0f;
-    float width = 0.0f;
     float height = 0.0f;
+    float width = 0.0f;
+    uint32_t stamp = 0;
   };
   mutable RestKey m_restKey;
 
@@ -181,6 +189,9 @@ private:
   Tank& operator=(const Tank&) = delete;
 };
 
+// UpdateAtRest reads the position and the hull's size as four floats in a row.
+static_assert(sizeof(Vector2) == 2 * sizeof(float), "a Vector2 is two floats");
+
 // The columns under the wheels: the hull's bottom without its rounded ends.
 inline void Tank::ColumnRange(int* a, int* b) const {
   const float reach = 0.4f * m_bodySize.x;
@@ -230,4 +241,37 @@ inline void Tank::Update(const Landscape& land, bool buryTanks, float dt, float 
   m_resting = 1;
   m_recoilTime -= dt;
   PlaceTurret();
+}
+
+// ================
+// Tank::UpdateAtRest
+// StaysAtRest and the clocks in as few steps as they take: a long battle's frame runs this for hundreds of tanks.
+// The key's x, height and width are compared with the position and the hull's width in one go: x and the width
+// must equal (a NaN width, a line too steep to hold or an x past the side limits, equals nothing), and the height
+// must equal y, or lie no lower than it where tanks may be buried. For heights of the land (never infinite) that
+// is the test on their difference that StaysAtRest makes.
+// ================
+inline bool Tank::UpdateAtRest(uint32_t stamp, bool buryTanks, float dt) {
+  const RestKey& k = m_restKey;
+  if (k.stamp != stamp || m_kickTime > 0.0f || m_driveTime != 0.0f)
+    return false;
+#if defined(__SSE2__)
+  const __m128 hull = _mm_loadu_ps(&m_pos.x);       // x, y, width, height
+  const __m128 key = _mm_loadu_ps(&k.x);            // x, height, width, stamp
+  const int same = _mm_movemask_ps(_mm_cmpeq_ps(key, hull));
+  const int onLine = buryTanks ? _mm_movemask_ps(_mm_cmple_ps(key, hull)) : same;
+  if ((same & 5) != 5 || !(onLine & 2))
+    return false;
+#else
+  const float g = k.height - m_pos.y;
+  if (k.x != m_pos.x || k.width != m_bodySize.x || !(g <= 0.0f && (buryTanks || !(g < 0.0f))))
+    return false;
+#endif
+  if (m_dead)
+    m_deathTime += dt;
+  m_driveTime = 0.0f;
+  m_resting = 1;
+  m_recoilTime -= dt;
+  PlaceTurret();
+  return true;
 }

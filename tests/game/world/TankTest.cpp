@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <string>
 
 #include "WorldTestKit.h"
 
@@ -199,6 +200,78 @@ TEST(TankTest, ARestingTankTakesANewSizeBetweenSteadyFrames) {
   EXPECT_FLOAT_EQ(resized->m_pos.y, made->m_pos.y);
   EXPECT_FLOAT_EQ(resized->m_turretPivot.x, made->m_turretPivot.x);
   EXPECT_FLOAT_EQ(resized->m_turretPivot.y, made->m_turretPivot.y);
+}
+
+// A frame takes the resting tanks' short way first and Update only where it declines. Two tanks alike, one always
+// updated in full, must stay alike through whatever happens to them between steady frames, and the short way must
+// be taken where nothing happened.
+TEST(TankTest, TheRestingTanksShortWayEndsAsAFullUpdateDoes) {
+  struct Case {
+    const char* name;
+    void (*between)(Tank& t, Landscape& land);
+    bool rests;                    // the short way is taken on the frame after, buried or not
+  };
+  const Case cases[] = {
+      {"nothing", [](Tank&, Landscape&) {}, true},
+      {"lifted", [](Tank& t, Landscape&) { t.m_pos.y -= 1.0f; }, false},
+      {"pushed down", [](Tank& t, Landscape&) { t.m_pos.y += 0.5f; }, false},  // rests only where it may be buried
+      {"moved", [](Tank& t, Landscape&) { t.m_pos.x += 0.25f; }, false},
+      {"resized", [](Tank& t, Landscape&) { t.m_bodySize.x += 1.0f; }, false},
+      {"kicked", [](Tank& t, Landscape&) { t.SetKick(Vector2(3.0f, -2.0f), 0.5f); }, false},
+      {"driving", [](Tank& t, Landscape&) { t.m_driveTime = 0.3f; }, false},
+      {"recoiling", [](Tank& t, Landscape&) { t.SetRecoil(2.0f, 0.35f); }, true},
+      {"destroyed", [](Tank& t, Landscape&) { t.m_dead = 1; }, true},
+      {"tilted", [](Tank& t, Landscape&) { t.m_tilt += 5.0f; }, true},
+      {"land dug", [](Tank&, Landscape& land) { land.m_heights[100] += 3; }, false},
+      {"too steep", [](Tank&, Landscape& land) {
+         for (int x = 80; x < 120; ++x)
+           land.m_heights[x] = (int16_t)(150 - 2 * (x - 80));
+       }, false},
+  };
+  for (const Case& c : cases) {
+    for (bool bury : {false, true}) {
+      SCOPED_TRACE(std::string(c.name) + (bury ? ", buried allowed" : ""));
+      worldtest::World world(200, 200, 150);
+      Landscape& land = world.game->m_landscape;
+      Tank* full = world.AddTank(1, 100.0f);
+      Tank* quick = world.AddTank(2, 100.0f);
+      int taken = 0;
+      auto frame = [&]() {
+        land.BeginSteadyHeights();
+        const uint32_t stamp = land.SteadyStamp();
+        full->Update(land, bury, 0.1f, 0.0f, 0.0f, 4.9f);
+        if (quick->UpdateAtRest(stamp, bury, 0.1f))
+          ++taken;
+        else
+          quick->Update(land, bury, 0.1f, 0.0f, 0.0f, 4.9f);
+        land.EndSteadyHeights();
+        // (the tanks' teams, colours and ids differ): what a frame may change
+        EXPECT_EQ(full->m_pos.x, quick->m_pos.x);
+        EXPECT_EQ(full->m_pos.y, quick->m_pos.y);
+        EXPECT_EQ(full->m_tilt, quick->m_tilt);
+        EXPECT_EQ(full->m_resting, quick->m_resting);
+        EXPECT_EQ(full->m_driveTime, quick->m_driveTime);
+        EXPECT_EQ(full->m_kickTime, quick->m_kickTime);
+        EXPECT_EQ(full->m_recoilTime, quick->m_recoilTime);
+        EXPECT_EQ(full->m_deathTime, quick->m_deathTime);
+        EXPECT_EQ(full->m_turretPivot.x, quick->m_turretPivot.x);
+        EXPECT_EQ(full->m_turretPivot.y, quick->m_turretPivot.y);
+        EXPECT_EQ(full->m_vel.x, quick->m_vel.x);
+        EXPECT_EQ(full->m_vel.y, quick->m_vel.y);
+      };
+      frame();
+      frame();
+      ASSERT_EQ(taken, 1);     // the first frame notes the stamp, the second rests on it
+      for (Tank* t : {full, quick})
+        c.between(*t, land);
+      taken = 0;
+      frame();
+      const bool rests = c.rests || (bury && std::string(c.name) == "pushed down");
+      EXPECT_EQ(taken, rests ? 1 : 0);
+      for (int i = 0; i < 20; ++i)
+        frame();
+    }
+  }
 }
 
 TEST(TankTest, BuryTanksKeepsDirtOnTopOtherwiseLiftsIt) {
