@@ -124,7 +124,7 @@ void Game::BattleFrame(float realDt) {
       DrawTrajectoryPreview(tank, vx, vy);
   }
   m_landscape.EndSteadyHeights();
-  m_smoke.TrimTo(0);  // once for all the weak tanks' puffs
+  m_smoke.TrimPuffs();  // once for all the weak tanks' puffs
   // 8. sounds
   if (m_soundOn) {
     if (anyJet)

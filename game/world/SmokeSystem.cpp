@@ -23,19 +23,26 @@ void SmokeSystem::OnAdd(Particle&) {
 }
 
 void SmokeSystem::OnRemove(Particle& p) {
-  SmokePuff* puff = static_cast<SmokePuff*>(p.payload);
-  if (puff && !m_sparePuffs.Append(puff))
-    delete puff;
+  KeepSpare(static_cast<SmokePuff*>(p.payload));
   p.payload = nullptr;
 }
 
-SmokePuff* SmokeSystem::NewPuff() {
-  const int n = m_sparePuffs.Count();
-  if (n == 0)
-    return new (std::nothrow) SmokePuff;
-  SmokePuff* puff = m_sparePuffs[n - 1];
-  m_sparePuffs.m_count = n - 1;
-  return puff;
+void SmokeSystem::KeepSpare(SmokePuff* puff) {
+  if (puff && !m_sparePuffs.Append(puff))
+    delete puff;
+}
+
+SmokePuff* SmokeSystem::AllocatePuff() {
+  return new (std::nothrow) SmokePuff;
+}
+
+void SmokeSystem::TrimPuffs() {
+  const int excess = m_maxCount > 0 ? m_particles.Count() - m_maxCount : 0;
+  if (excess <= 0)
+    return;
+  for (int i = 0; i < excess; ++i)
+    KeepSpare(static_cast<SmokePuff*>(m_particles[i].payload));
+  m_particles.RemoveRange(0, excess);
 }
 
 void SmokeSystem::Clear() {
@@ -57,7 +64,7 @@ void SmokeSystem::AddSource(float x, float y, float rate, float life) {
 
 void SmokeSystem::Puff(float x, float y, float baseLife, float lifeSpread, float rate, float dt) {
   PuffUntrimmed(x, y, baseLife, lifeSpread, rate, dt);
-  TrimTo(0);
+  TrimPuffs();
 }
 
 void SmokeSystem::PuffOwed(float x, float y, float baseLife, float lifeSpread) {
@@ -77,8 +84,8 @@ void SmokeSystem::PuffOwed(float x, float y, float baseLife, float lifeSpread) {
       *puff = {size, growth, angle, spin};
       if (Particle* p = m_particles.AppendSlot())
         *p = {x, y, 0.0f, vy, 0, 0.0f, life, 0.0f, puff};
-      else if (!m_sparePuffs.Append(puff))
-        delete puff;
+      else
+        KeepSpare(puff);
     }
     m_accumulator -= 1.0f;
   }

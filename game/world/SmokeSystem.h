@@ -38,6 +38,8 @@ public:
     if (m_accumulator > 1.0f)
       PuffOwed(x, y, baseLife, lifeSpread);
   }
+  // TrimTo(0), the dropped puffs kept for the next ones without a call each.
+  void          TrimPuffs();
   void          AddPuffs(float x, float y, float speed, float life, int count);
   void          Update(float dt);
   void          Draw(Surface& target, int viewX, int viewY) const;
@@ -57,6 +59,15 @@ private:
                     puff->size += puff->growth * dt;
                   }
                 }
-  SmokePuff*    NewPuff();                               // a spare one, or a new one; null without memory
+  SmokePuff*    NewPuff() {                              // a spare one, or a new one; null without memory
+                  const int n = m_sparePuffs.Count();
+                  if (n == 0)
+                    return AllocatePuff();
+                  SmokePuff* puff = m_sparePuffs[n - 1];
+                  m_sparePuffs.m_count = n - 1;
+                  return puff;
+                }
+  static SmokePuff* AllocatePuff();
+  void          KeepSpare(SmokePuff* puff);              // into the spares, or freed without memory for them
   void          PuffOwed(float x, float y, float baseLife, float lifeSpread);  // while the accumulator is over 1
 };
