@@ -93,18 +93,22 @@ void Game::BattleFrame(float realDt) {
   const uint32_t stamp = m_landscape.SteadyStamp();
   const bool buryTanks = m_buryTanks != 0;
   const bool mayRest = stamp != 0 && gameDt != 0.0f;
-  for (int i = 0; i < m_tanks.Count(); ++i) {
-    Tank* tank = m_tanks[i];
-    if (i + kTankLookAhead < m_tanks.Count())
-      PrefetchFrameFields(m_tanks[i + kTankLookAhead]);
+  // Nothing in the loop adds or removes a tank or passes the turn.
+  Tank* const* tanks = m_tanks.Data();
+  const int tankCount = m_tanks.Count();
+  const int current = m_currentTank;
+  for (int i = 0; i < tankCount; ++i) {
+    Tank* tank = tanks[i];
+    if (i + kTankLookAhead < tankCount)
+      PrefetchFrameFields(tanks[i + kTankLookAhead]);
     if (tank->m_volleys.Count() > 0)
       volleyTanks.Append(tank);
     if (tank->m_state == TankWaiting)
       continue;
-    const bool jet = i == m_currentTank && tank->m_jetFuel > 0.0f;
+    const bool jet = i == current && tank->m_jetFuel > 0.0f;
     if (!jet && mayRest && tank->UpdateAtRest(stamp, buryTanks, gameDt)) {
       // At rest, it neither drives nor moves unless it holds jet fuel.
-      anyMoving = anyMoving || (!tank->m_dead && tank->m_state == TankPlaying && tank->m_jetFuel > 0.0f);
+      anyMoving = anyMoving || (tank->m_jetFuel > 0.0f && !tank->m_dead && tank->m_state == TankPlaying);
     } else {
       Vector2 accel(0.0f, 0.0f);
       bool jetting = false;
