@@ -105,8 +105,10 @@ void Game::BattleFrame(float realDt) {
       volleyTanks.Append(tank);
     if (tank->m_state == TankWaiting)
       continue;
-    const bool jet = i == current && tank->m_jetFuel > 0.0f;
-    if (!jet && mayRest && tank->UpdateAtRest(stamp, buryTanks, gameDt)) {
+    if (mayRest && tank->UpdateIdle(stamp, buryTanks, gameDt)) {
+      // it neither drives, moves nor flies
+    } else if (const bool jet = i == current && tank->m_jetFuel > 0.0f;
+               !jet && mayRest && tank->UpdateAtRest(stamp, buryTanks, gameDt)) {
       // At rest, it neither drives nor moves unless it holds jet fuel.
       anyMoving = anyMoving || (tank->m_jetFuel > 0.0f && !tank->m_dead && tank->m_state == TankPlaying);
     } else {

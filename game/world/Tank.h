@@ -4,6 +4,7 @@
 #pragma once
 #include <cmath>
 #include <cstdint>
+#include <cstring>
 #if defined(__SSE2__)
 #include <emmintrin.h>
 #endif
@@ -55,6 +56,10 @@ public:
   // Update's work for a tank that stays at rest, with nothing pushing it (no jet), a time step other than 0 and
   // the land's steady stamp (not 0); false, and nothing changed, for a tank that does not stay at rest.
   bool UpdateAtRest(uint32_t stamp, bool buryTanks, float dt);
+  // UpdateAtRest for a tank in play and not destroyed, already resting, neither driving, fuelled nor kicked (so
+  // neither moving nor flying after it): most tanks of a long battle, every frame. False, and nothing changed,
+  // for any other.
+  bool UpdateIdle(uint32_t stamp, bool buryTanks, float dt);
   // In play, not destroyed, and not resting on the ground or driving or flying: what keeps a turn from passing.
   bool IsMoving() const {
     return !m_dead && m_state == TankPlaying && (!m_resting || m_driveTime > 0.0f || m_jetFuel > 0.0f);
@@ -180,6 +185,7 @@ private:
 
   void SettleOn(float height, float slope);        // SettleOnGround with the support line found
   bool StaysAtRest(const Landscape& land, bool buryTanks, float ay) const;
+  bool RestsOnKey(uint32_t stamp, bool buryTanks) const;
   void UpdateMoving(const Landscape& land, bool buryTanks, float dt, float ax, float ay, float gravity);
   void PlaceTurret();                               // the turret pivot from the position and the turned arm
   void TurnArm(float turn);
@@ -252,21 +258,8 @@ inline void Tank::Update(const Landscape& land, bool buryTanks, float dt, float 
 // is the test on their difference that StaysAtRest makes.
 // ================
 inline bool Tank::UpdateAtRest(uint32_t stamp, bool buryTanks, float dt) {
-  const RestKey& k = m_restKey;
-  if (k.stamp != stamp || m_kickTime > 0.0f || m_driveTime != 0.0f)
+  if (m_kickTime > 0.0f || m_driveTime != 0.0f || !RestsOnKey(stamp, buryTanks))
     return false;
-#if defined(__SSE2__)
-  const __m128 hull = _mm_loadu_ps(&m_pos.x);       // x, y, width, height
-  const __m128 key = _mm_loadu_ps(&k.x);            // x, height, width, stamp
-  const int same = _mm_movemask_ps(_mm_cmpeq_ps(key, hull));
-  const int onLine = buryTanks ? _mm_movemask_ps(_mm_cmple_ps(key, hull)) : same;
-  if ((same & 5) != 5 || !(onLine & 2))
-    return false;
-#else
-  const float g = k.height - m_pos.y;
-  if (k.x != m_pos.x || k.width != m_bodySize.x || !(g <= 0.0f && (buryTanks || !(g < 0.0f))))
-    return false;
-#endif
   if (m_dead)
     m_deathTime += dt;
   m_driveTime = 0.0f;
@@ -274,4 +267,40 @@ inline bool Tank::UpdateAtRest(uint32_t stamp, bool buryTanks, float dt) {
   m_recoilTime -= dt;
   PlaceTurret();
   return true;
+}
+
+// ================
+// Tank::UpdateIdle
+// Its tests are made on the bits, stricter than the float tests they stand for (a tank they turn away takes
+// UpdateAtRest or Update): exactly +0 for the drive, no bits above +0 for the fuel and the kick (so a NaN of either
+// sign bit is turned away or is no more than the float test lets through).
+// ================
+inline bool Tank::UpdateIdle(uint32_t stamp, bool buryTanks, float dt) {
+  int32_t drive, fuel, kick;
+  memcpy(&drive, &m_driveTime, sizeof drive);
+  memcpy(&fuel, &m_jetFuel, sizeof fuel);
+  memcpy(&kick, &m_kickTime, sizeof kick);
+  if (m_state != TankPlaying || m_dead || m_resting != 1 || drive != 0 || fuel > 0 || kick > 0 ||
+      !RestsOnKey(stamp, buryTanks))
+    return false;
+  m_recoilTime -= dt;
+  PlaceTurret();
+  return true;
+}
+
+// The stamp, and the position on the support line the key holds (see UpdateAtRest).
+inline bool Tank::RestsOnKey(uint32_t stamp, bool buryTanks) const {
+  const RestKey& k = m_restKey;
+  if (k.stamp != stamp)
+    return false;
+#if defined(__SSE2__)
+  const __m128 hull = _mm_loadu_ps(&m_pos.x);       // x, y, width, height
+  const __m128 key = _mm_loadu_ps(&k.x);            // x, height, width, stamp
+  const int same = _mm_movemask_ps(_mm_cmpeq_ps(key, hull));
+  const int onLine = buryTanks ? _mm_movemask_ps(_mm_cmple_ps(key, hull)) : same;
+  return (same & 5) == 5 && (onLine & 2);
+#else
+  const float g = k.height - m_pos.y;
+  return k.x == m_pos.x && k.width == m_bodySize.x && g <= 0.0f && (buryTanks || !(g < 0.0f));
+#endif
 }

@@ -202,31 +202,37 @@ TEST(TankTest, ARestingTankTakesANewSizeBetweenSteadyFrames) {
   EXPECT_FLOAT_EQ(resized->m_turretPivot.y, made->m_turretPivot.y);
 }
 
-// A frame takes the resting tanks' short way first and Update only where it declines. Two tanks alike, one always
-// updated in full, must stay alike through whatever happens to them between steady frames, and the short way must
-// be taken where nothing happened.
-TEST(TankTest, TheRestingTanksShortWayEndsAsAFullUpdateDoes) {
+// A frame takes the idle tanks' way first, then the resting tanks' way, and Update only where both decline. Two
+// tanks alike, one always updated in full, must stay alike through whatever happens to them between steady
+// frames, and each short way must be taken where it may be.
+TEST(TankTest, TheShortWaysOfRestingTanksEndAsAFullUpdateDoes) {
+  enum Way { Idle, AtRest, Full };
   struct Case {
     const char* name;
     void (*between)(Tank& t, Landscape& land);
-    bool rests;                    // the short way is taken on the frame after, buried or not
+    Way way;                       // taken on the frame after (pushed down: where tanks may not be buried)
   };
   const Case cases[] = {
-      {"nothing", [](Tank&, Landscape&) {}, true},
-      {"lifted", [](Tank& t, Landscape&) { t.m_pos.y -= 1.0f; }, false},
-      {"pushed down", [](Tank& t, Landscape&) { t.m_pos.y += 0.5f; }, false},  // rests only where it may be buried
-      {"moved", [](Tank& t, Landscape&) { t.m_pos.x += 0.25f; }, false},
-      {"resized", [](Tank& t, Landscape&) { t.m_bodySize.x += 1.0f; }, false},
-      {"kicked", [](Tank& t, Landscape&) { t.SetKick(Vector2(3.0f, -2.0f), 0.5f); }, false},
-      {"driving", [](Tank& t, Landscape&) { t.m_driveTime = 0.3f; }, false},
-      {"recoiling", [](Tank& t, Landscape&) { t.SetRecoil(2.0f, 0.35f); }, true},
-      {"destroyed", [](Tank& t, Landscape&) { t.m_dead = 1; }, true},
-      {"tilted", [](Tank& t, Landscape&) { t.m_tilt += 5.0f; }, true},
-      {"land dug", [](Tank&, Landscape& land) { land.m_heights[100] += 3; }, false},
+      {"nothing", [](Tank&, Landscape&) {}, Idle},
+      {"lifted", [](Tank& t, Landscape&) { t.m_pos.y -= 1.0f; }, Full},
+      {"pushed down", [](Tank& t, Landscape&) { t.m_pos.y += 0.5f; }, Full},
+      {"moved", [](Tank& t, Landscape&) { t.m_pos.x += 0.25f; }, Full},
+      {"resized", [](Tank& t, Landscape&) { t.m_bodySize.x += 1.0f; }, Full},
+      {"kicked", [](Tank& t, Landscape&) { t.SetKick(Vector2(3.0f, -2.0f), 0.5f); }, Full},
+      {"driving", [](Tank& t, Landscape&) { t.m_driveTime = 0.3f; }, Full},
+      {"recoiling", [](Tank& t, Landscape&) { t.SetRecoil(2.0f, 0.35f); }, Idle},
+      {"tilted", [](Tank& t, Landscape&) { t.m_tilt += 5.0f; }, Idle},
+      {"destroyed", [](Tank& t, Landscape&) { t.m_dead = 1; }, AtRest},
+      {"gone", [](Tank& t, Landscape&) { t.m_state = TankGone; }, AtRest},
+      {"fuelled", [](Tank& t, Landscape&) { t.m_jetFuel = 2.0f; }, AtRest},
+      {"not resting", [](Tank& t, Landscape&) { t.m_resting = 0; }, AtRest},
+      {"drive of -0", [](Tank& t, Landscape&) { t.m_driveTime = -0.0f; }, AtRest},
+      {"kick of -1", [](Tank& t, Landscape&) { t.m_kickTime = -1.0f; }, Idle},
+      {"land dug", [](Tank&, Landscape& land) { land.m_heights[100] += 3; }, Full},
       {"too steep", [](Tank&, Landscape& land) {
          for (int x = 80; x < 120; ++x)
            land.m_heights[x] = (int16_t)(150 - 2 * (x - 80));
-       }, false},
+       }, Full},
   };
   for (const Case& c : cases) {
     for (bool bury : {false, true}) {
@@ -235,15 +241,17 @@ TEST(TankTest, TheRestingTanksShortWayEndsAsAFullUpdateDoes) {
       Landscape& land = world.game->m_landscape;
       Tank* full = world.AddTank(1, 100.0f);
       Tank* quick = world.AddTank(2, 100.0f);
-      int taken = 0;
+      Way taken = Full;
       auto frame = [&]() {
         land.BeginSteadyHeights();
         const uint32_t stamp = land.SteadyStamp();
         full->Update(land, bury, 0.1f, 0.0f, 0.0f, 4.9f);
-        if (quick->UpdateAtRest(stamp, bury, 0.1f))
-          ++taken;
+        if (quick->UpdateIdle(stamp, bury, 0.1f))
+          taken = Idle;
+        else if (quick->UpdateAtRest(stamp, bury, 0.1f))
+          taken = AtRest;
         else
-          quick->Update(land, bury, 0.1f, 0.0f, 0.0f, 4.9f);
+          quick->Update(land, bury, 0.1f, 0.0f, 0.0f, 4.9f), taken = Full;
         land.EndSteadyHeights();
         // (the tanks' teams, colours and ids differ): what a frame may change
         EXPECT_EQ(full->m_pos.x, quick->m_pos.x);
@@ -251,6 +259,7 @@ TEST(TankTest, TheRestingTanksShortWayEndsAsAFullUpdateDoes) {
         EXPECT_EQ(full->m_tilt, quick->m_tilt);
         EXPECT_EQ(full->m_resting, quick->m_resting);
         EXPECT_EQ(full->m_driveTime, quick->m_driveTime);
+        EXPECT_EQ(std::signbit(full->m_driveTime), std::signbit(quick->m_driveTime));
         EXPECT_EQ(full->m_kickTime, quick->m_kickTime);
         EXPECT_EQ(full->m_recoilTime, quick->m_recoilTime);
         EXPECT_EQ(full->m_deathTime, quick->m_deathTime);
@@ -260,14 +269,14 @@ TEST(TankTest, TheRestingTanksShortWayEndsAsAFullUpdateDoes) {
         EXPECT_EQ(full->m_vel.y, quick->m_vel.y);
       };
       frame();
+      EXPECT_EQ(taken, Full);      // the first frame notes the stamp
       frame();
-      ASSERT_EQ(taken, 1);     // the first frame notes the stamp, the second rests on it
+      ASSERT_EQ(taken, Idle);      // the second rests on it
       for (Tank* t : {full, quick})
         c.between(*t, land);
-      taken = 0;
       frame();
-      const bool rests = c.rests || (bury && std::string(c.name) == "pushed down");
-      EXPECT_EQ(taken, rests ? 1 : 0);
+      const bool buriedRests = bury && std::string(c.name) == "pushed down";
+      EXPECT_EQ(taken, buriedRests ? Idle : c.way);
       for (int i = 0; i < 20; ++i)
         frame();
     }
