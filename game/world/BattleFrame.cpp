@@ -105,6 +105,8 @@ void Game::BattleFrame(float realDt) {
       volleyTanks.Append(tank);
     if (tank->m_state == TankWaiting)
       continue;
+    // Most tanks of a long battle are idle, and the ways for idle and resting tanks are shorter than Update's; the
+    // jet is asked about only after the idle way.
     if (mayRest && tank->UpdateIdle(stamp, buryTanks, gameDt)) {
       // it neither drives, moves nor flies
     } else if (const bool jet = i == current && tank->m_jetFuel > 0.0f;
