@@ -1,12 +1,90 @@
 // Tank: set-up and geometry, ground contact, one frame of physics, the damage rule, the wire block and drawing.
 #include "game/world/Tank.h"
 
+#include <algorithm>
+#include <cstdlib>
+#include <functional>
 #include <cstring>
+#include <mutex>
+#include <vector>
 
 #include "engine/graphics/Pixel565.h"
 #include "engine/graphics/RotatedSprite.h"
 #include "game/world/Landscape.h"
 #include "game/world/WeaponDef.h"
+
+namespace {
+
+// Blocks of tank slots taken in order; the lowest freed slot is taken again first, so that the tanks of a new
+// match fill the slots of the last one in order. The blocks last as long as the program.
+class TankPool {
+public:
+  void* Take() {
+    std::lock_guard<std::mutex> hold(m_lock);
+    if (!m_free.empty()) {
+      void* p = m_free.back();       // the free slots run from the highest address down
+      m_free.pop_back();
+      return p;
+    }
+    if (m_used == kSlots) {
+      void* block = ::operator new(kSlots * sizeof(Tank), std::align_val_t(alignof(Tank)), std::nothrow);
+      if (!block)
+        return nullptr;
+      m_blocks.push_back(block);
+      m_used = 0;
+    }
+    return static_cast<char*>(m_blocks.back()) + sizeof(Tank) * m_used++;
+  }
+  void Give(void* p) {
+    std::lock_guard<std::mutex> hold(m_lock);
+    m_free.insert(std::lower_bound(m_free.begin(), m_free.end(), p, std::greater<void*>()), p);
+  }
+
+private:
+  static const size_t kSlots = 64;
+  std::mutex m_lock;
+  std::vector<void*> m_blocks;
+  std::vector<void*> m_free;
+  size_t m_used = kSlots;
+};
+
+TankPool& Pool() {
+  static TankPool* pool = new TankPool;   // never destroyed: tanks may outlive any static
+  return *pool;
+}
+
+}  // namespace
+
+// Under the address sanitizer tanks come from the heap, so that a freed tank is caught being used.
+#if defined(__SANITIZE_ADDRESS__)
+#define KABOLTER_TANK_POOL 0
+#else
+#define KABOLTER_TANK_POOL 1
+#endif
+
+void* Tank::operator new(size_t size, std::align_val_t align, const std::nothrow_t&) noexcept {
+  if (!KABOLTER_TANK_POOL)
+    return ::operator new(size, align, std::nothrow);
+  return Pool().Take();   // nothing derives from Tank: every request is for one
+}
+
+void* Tank::operator new(size_t size, std::align_val_t align) {
+  void* p = operator new(size, align, std::nothrow);
+  if (!p)
+    std::abort();           // as a plain new without memory ends a program built without exceptions
+  return p;
+}
+
+void Tank::operator delete(void* p, std::align_val_t align) noexcept {
+  if (!KABOLTER_TANK_POOL)
+    ::operator delete(p, align);
+  else if (p)
+    Pool().Give(p);
+}
+
+void Tank::operator delete(void* p, std::align_val_t align, const std::nothrow_t&) noexcept {
+  operator delete(p, align);
+}
 
 Tank::Tank()
     : m_state(TankGone), m_dead(0), m_resting(0), m_level(0), m_health(1000.0f), m_maxHealth(1000.0f),

@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstdint>
 #include <cstring>
+#include <new>
 #if defined(__SSE2__)
 #include <emmintrin.h>
 #endif
@@ -33,6 +34,12 @@ class alignas(64) Tank {
 public:
   Tank();
   ~Tank();
+  // Tanks made with new lie one after another in blocks of their own, so that a walk over the list reads memory in
+  // a steady stride (a long battle's sentries are made among shots and particles).
+  static void* operator new(size_t size, std::align_val_t align, const std::nothrow_t&) noexcept;
+  static void* operator new(size_t size, std::align_val_t align);
+  static void operator delete(void* p, std::align_val_t align) noexcept;
+  static void operator delete(void* p, std::align_val_t align, const std::nothrow_t&) noexcept;
 
   void Setup(const Surface* body, const Surface* turret, Surface* wreck, uint16_t colour, float scale);
   void Recolour(const Surface* body, const Surface* turret, uint16_t colour);

@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cmath>
 #include <string>
+#include <vector>
 
 #include "WorldTestKit.h"
 
@@ -281,6 +282,33 @@ TEST(TankTest, TheShortWaysOfRestingTanksEndAsAFullUpdateDoes) {
         frame();
     }
   }
+}
+
+// Tanks made one after another lie one after another, aligned as the class asks, and a freed place is taken again.
+TEST(TankTest, TanksAreMadeInARowAndTheirPlacesTakenAgain) {
+#if defined(__SANITIZE_ADDRESS__)
+  GTEST_SKIP() << "tanks come from the heap under the address sanitizer";
+#else
+  std::vector<Tank*> tanks;
+  for (int i = 0; i < 80; ++i)        // beyond one block
+    tanks.push_back(new (std::nothrow) Tank);
+  int inRow = 0;
+  for (size_t i = 0; i < tanks.size(); ++i) {
+    ASSERT_NE(tanks[i], nullptr);
+    EXPECT_EQ(reinterpret_cast<uintptr_t>(tanks[i]) % alignof(Tank), 0u);
+    EXPECT_EQ(tanks[i]->m_state, TankGone);     // made whole, as any tank
+    if (i > 0 && reinterpret_cast<char*>(tanks[i]) - reinterpret_cast<char*>(tanks[i - 1]) == sizeof(Tank))
+      ++inRow;
+  }
+  EXPECT_GE(inRow, 78);               // every one but where a new block begins
+  Tank* freed = tanks[40];
+  delete freed;
+  Tank* again = new Tank;
+  EXPECT_EQ(again, freed);
+  tanks[40] = again;
+  for (Tank* t : tanks)
+    delete t;
+#endif
 }
 
 TEST(TankTest, BuryTanksKeepsDirtOnTopOtherwiseLiftsIt) {
