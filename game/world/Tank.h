@@ -193,6 +193,7 @@ private:
   void SettleOn(float height, float slope);        // SettleOnGround with the support line found
   bool StaysAtRest(const Landscape& land, bool buryTanks, float ay) const;
   bool RestsOnKey(uint32_t stamp, bool buryTanks) const;
+  void RestFrame(float dt);
   void UpdateMoving(const Landscape& land, bool buryTanks, float dt, float ax, float ay, float gravity);
   void PlaceTurret();                               // the turret pivot from the position and the turned arm
   void TurnArm(float turn);
@@ -247,7 +248,11 @@ inline void Tank::Update(const Landscape& land, bool buryTanks, float dt, float 
     UpdateMoving(land, buryTanks, dt, ax, ay, gravity);
     return;
   }
-  // Only the clocks run.
+  RestFrame(dt);
+}
+
+// A frame of a tank that stays at rest: only the clocks run.
+inline void Tank::RestFrame(float dt) {
   if (m_dead)
     m_deathTime += dt;
   m_driveTime = 0.0f;
@@ -267,12 +272,7 @@ inline void Tank::Update(const Landscape& land, bool buryTanks, float dt, float 
 inline bool Tank::UpdateAtRest(uint32_t stamp, bool buryTanks, float dt) {
   if (m_kickTime > 0.0f || m_driveTime != 0.0f || !RestsOnKey(stamp, buryTanks))
     return false;
-  if (m_dead)
-    m_deathTime += dt;
-  m_driveTime = 0.0f;
-  m_resting = 1;
-  m_recoilTime -= dt;
-  PlaceTurret();
+  RestFrame(dt);
   return true;
 }
 
