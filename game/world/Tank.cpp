@@ -3,8 +3,8 @@
 
 #include <algorithm>
 #include <cstdlib>
-#include <functional>
 #include <cstring>
+#include <functional>
 #include <mutex>
 #include <vector>
 

@@ -114,7 +114,7 @@ private:
   // were last seen under, and the hull width seen with that stamp, or NaN where the line is too steep to hold the
   // tank or x is outside the side limits. What a resting tank's frame would otherwise work out again every frame.
   // Its x, height and width lie as the position's x and y and the hull's width do, so that one compare tests all
-  // three (see UpdateAtRest).
+  // three (see RestsOnKey).
   struct RestKey {
     float x = 0.0f;
     float height = 0.0f;
@@ -203,7 +203,7 @@ private:
   Tank& operator=(const Tank&) = delete;
 };
 
-// UpdateAtRest reads the position and the hull's size as four floats in a row.
+// RestsOnKey reads the position and the hull's size as four floats in a row.
 static_assert(sizeof(Vector2) == 2 * sizeof(float), "a Vector2 is two floats");
 
 // The columns under the wheels: the hull's bottom without its rounded ends.
@@ -225,13 +225,8 @@ inline void Tank::ColumnRange(int* a, int* b) const {
 // steepness and the limits found then still hold. Most tanks of a long battle stay at rest, every frame.
 // ================
 inline bool Tank::StaysAtRest(const Landscape& land, bool buryTanks, float ay) const {
-  const RestKey& k = m_restKey;
   const uint32_t stamp = land.SteadyStamp();
-  if (stamp == 0 || k.stamp != stamp || k.x != m_pos.x || k.width != m_bodySize.x || ay != 0.0f ||
-      m_kickTime > 0.0f || m_driveTime != 0.0f)
-    return false;
-  const float g = k.height - m_pos.y;
-  return g <= 0.0f && (buryTanks || !(g < 0.0f));
+  return stamp != 0 && ay == 0.0f && !(m_kickTime > 0.0f) && m_driveTime == 0.0f && RestsOnKey(stamp, buryTanks);
 }
 
 // Most tanks keep their tilt from frame to frame, so the turned arm is kept with its turn (SetScale, which alone
@@ -261,14 +256,7 @@ inline void Tank::RestFrame(float dt) {
   PlaceTurret();
 }
 
-// ================
-// Tank::UpdateAtRest
 // StaysAtRest and the clocks in as few steps as they take: a long battle's frame runs this for hundreds of tanks.
-// The key's x, height and width are compared with the position and the hull's width in one go: x and the width
-// must equal (a NaN width, a line too steep to hold or an x past the side limits, equals nothing), and the height
-// must equal y, or lie no lower than it where tanks may be buried. For heights of the land (never infinite) that
-// is the test on their difference that StaysAtRest makes.
-// ================
 inline bool Tank::UpdateAtRest(uint32_t stamp, bool buryTanks, float dt) {
   if (m_kickTime > 0.0f || m_driveTime != 0.0f || !RestsOnKey(stamp, buryTanks))
     return false;
@@ -295,7 +283,13 @@ inline bool Tank::UpdateIdle(uint32_t stamp, bool buryTanks, float dt) {
   return true;
 }
 
-// The stamp, and the position on the support line the key holds (see UpdateAtRest).
+// ================
+// Tank::RestsOnKey
+// The key's stamp, and the tank on the support line the key holds. Its x, height and width are compared with the
+// position and the hull's width in one go: x and the width must equal (a NaN width, a line too steep to hold or an
+// x past the side limits, equals nothing), and the height must equal y, or lie no lower than it where tanks may be
+// buried. For heights of the land (never infinite) that is the test on their difference the other build makes.
+// ================
 inline bool Tank::RestsOnKey(uint32_t stamp, bool buryTanks) const {
   const RestKey& k = m_restKey;
   if (k.stamp != stamp)
